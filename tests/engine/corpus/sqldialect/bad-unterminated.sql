@@ -1,0 +1,1 @@
+SELECT * FROM "Film" WHERE Titel = "abc
