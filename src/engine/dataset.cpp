@@ -321,6 +321,8 @@ void DataSet::open()
     m_filterMapValid = false;
     m_hasCurrent = false;
     m_curPos = -1;
+    m_locateNames.clear();
+    m_locateFields.clear();
     m_modified = false;
     m_state = DataSetState::Browse;
     m_pendingState = true;
@@ -356,6 +358,8 @@ void DataSet::close()
     m_filterMapValid = false;
     m_hasCurrent = false;
     m_curPos = -1;
+    m_locateNames.clear();
+    m_locateFields.clear();
     m_modified = false;
     m_bof = m_eof = true;
     std::fill(m_values.begin(), m_values.end(), QVariant());
@@ -501,17 +505,23 @@ bool DataSet::passesFilter(std::vector<QVariant> &values)
     return ok;
 }
 
-void DataSet::loadVisible(int pos)
+bool DataSet::takeCurrent(qint64 key, int pos)
 {
-    int src = sourceRowOfVisible(pos);
-    m_curKey = sourceKey(src);
+    m_curKey = key;
     m_curPos = pos;
     m_hasCurrent = true;
     m_partialRecord = false;
-    auto it = m_rowCache.find(m_curKey);
-    if (it != m_rowCache.end() && it->second.values.size() == m_fields.size()) {
-        m_values = it->second.values;
-    } else {
+    auto it = m_rowCache.find(key);
+    if (it == m_rowCache.end() || it->second.values.size() != m_fields.size())
+        return false;
+    m_values = it->second.values;
+    return true;
+}
+
+void DataSet::loadVisible(int pos)
+{
+    int src = sourceRowOfVisible(pos);
+    if (!takeCurrent(sourceKey(src), pos)) {
         // Calculated fields may read any field of the record.
         m_readingLimited = !m_needed.empty() && !(onCalcFields && !m_calcDefs.empty());
         try {
@@ -522,6 +532,20 @@ void DataSet::loadVisible(int pos)
         }
         m_partialRecord = m_readingLimited;
         m_readingLimited = false;
+    }
+    m_changed.assign(m_fields.size(), false);
+    m_modified = false;
+}
+
+void DataSet::loadUnplaced(LocatedRow &row)
+{
+    if (!takeCurrent(row.key, -1)) {
+        // The source read the whole record; the calculated fields start empty.
+        row.values.resize(m_fields.size());
+        for (size_t i = size_t(m_dataFieldCount); i < row.values.size(); ++i)
+            row.values[i] = QVariant();
+        m_values = std::move(row.values);
+        calculate(m_values);
     }
     m_changed.assign(m_fields.size(), false);
     m_modified = false;
@@ -552,6 +576,10 @@ int DataSet::resolvePos()
         return vis;
     }
     // The record is gone (deleted elsewhere) or filtered out: its neighbour.
+    // One located without its place has the place its key gives it (it is
+    // had only without a filter: source rows are the visible ones).
+    if (m_curPos < 0)
+        m_curPos = sourcePlaceOfGone(m_curKey);
     const int pos = clampVisible(m_curPos);
     if (pos < 0) {
         loadEmpty();
@@ -1166,30 +1194,43 @@ bool DataSet::locate(const QString &keyFields, const QVariantList &values, Locat
     requireActive();
     BusyGuard busy(*this);
     checkBrowseMode();
-    QList<int> fields;
-    for (const QString &name : keyFields.split(QLatin1Char(';'), Qt::SkipEmptyParts))
-        fields << fieldByName(name.trimmed())->index();
+    // Repeated searches name the same fields: they are looked up once.
+    if (keyFields != m_locateNames || m_locateFields.isEmpty()) {
+        QList<int> fields;
+        for (const QString &name : keyFields.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            fields << fieldByName(name.trimmed())->index();
+        m_locateFields = fields;
+        m_locateNames = keyFields;
+    }
+    const QList<int> fields = m_locateFields;
     if (fields.isEmpty() || fields.size() != values.size())
         throw EngineError(ErrGeneral, QStringLiteral("Die Suche braucht zu jedem Feld einen Wert (%1).").arg(keyFields));
     if (beforeScroll)
         beforeScroll(*this);
     ensureRows();
-    int found = sourceLocate(fields, values, options, 0);
-    int vis = -1;
-    if (found == -2) {
-        for (int pos = 0; vis < 0 && hasVisibleRow(pos); ++pos) {
-            bool all = true;
-            for (int k = 0; k < fields.size() && all; ++k)
-                all = matches(*m_fields[size_t(fields[k])], valueAt(pos, fields[k]), values[k], options);
-            if (all)
-                vis = pos;
-        }
+    // Without a filter every row the source finds is visible, and a source
+    // may leave the found row's place to be looked up when it is needed.
+    LocatedRow unplaced;
+    int found = sourceLocate(fields, values, options, 0, m_filtered && onFilterRecord ? nullptr : &unplaced);
+    if (found == LocatedUnplaced) {
+        loadUnplaced(unplaced);
     } else {
-        vis = visibleRowOfSource(found);
+        int vis = -1;
+        if (found == -2) {
+            for (int pos = 0; vis < 0 && hasVisibleRow(pos); ++pos) {
+                bool all = true;
+                for (int k = 0; k < fields.size() && all; ++k)
+                    all = matches(*m_fields[size_t(fields[k])], valueAt(pos, fields[k]), values[k], options);
+                if (all)
+                    vis = pos;
+            }
+        } else {
+            vis = visibleRowOfSource(found);
+        }
+        if (vis < 0)
+            return false;
+        loadVisible(vis);
     }
-    if (vis < 0)
-        return false;
-    loadVisible(vis);
     m_bof = m_eof = false;
     m_pendingData = true;
     if (afterScroll)

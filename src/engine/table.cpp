@@ -159,6 +159,7 @@ void Table::closeSource()
     m_orderValid = m_posMapValid = m_orderComplete = false;
     m_counted = -1;
     m_locateFirst.clear();
+    m_unplacedId = InvalidBookmark;
     m_rangeOn = false;
 }
 
@@ -179,6 +180,37 @@ void Table::finalizeStatements()
     for (auto &s : m_stmts)
         sqlite3_finalize(s.second);
     m_stmts.clear();
+    finalizeLocate();
+}
+
+void Table::finalizeLocate()
+{
+    for (sqlite3_stmt **st : {&m_locateFirstStmt, &m_locateAllStmt}) {
+        if (*st)
+            sqlite3_finalize(*st);
+        *st = nullptr;
+    }
+}
+
+sqlite3_stmt *Table::prepare(const QString &sql)
+{
+    sqlite3_stmt *st = nullptr;
+    QByteArray u = sql.toUtf8();
+    int rc = sqlite3_prepare_v2(session().handle(), u.constData(), int(u.size()), &st, nullptr);
+    if (rc != SQLITE_OK) {
+        QString msg = QString::fromUtf8(sqlite3_errmsg(session().handle()));
+        if (st)
+            sqlite3_finalize(st);
+        session().fail(sqlite3_extended_errcode(session().handle()), msg, m_file.get());
+    }
+    return st;
+}
+
+sqlite3_stmt *Table::locateStatement(sqlite3_stmt *&st, const QString &sql)
+{
+    if (!st)
+        st = prepare(sql);
+    return st;
 }
 
 sqlite3_stmt *Table::cached(const QString &sql)
@@ -192,15 +224,7 @@ sqlite3_stmt *Table::cached(const QString &sql)
                 std::swap(m_stmts[i], m_stmts[0]);
             return st;
         }
-    sqlite3_stmt *st = nullptr;
-    QByteArray u = sql.toUtf8();
-    int rc = sqlite3_prepare_v2(session().handle(), u.constData(), int(u.size()), &st, nullptr);
-    if (rc != SQLITE_OK) {
-        QString msg = QString::fromUtf8(sqlite3_errmsg(session().handle()));
-        if (st)
-            sqlite3_finalize(st);
-        session().fail(sqlite3_extended_errcode(session().handle()), msg, m_file.get());
-    }
+    sqlite3_stmt *st = prepare(sql);
     if (m_stmts.size() >= 24) {
         sqlite3_finalize(m_stmts.back().second);
         m_stmts.pop_back();
@@ -340,6 +364,7 @@ void Table::invalidateOrder()
 {
     clearBlock();
     closeWalk();
+    m_unplacedOrderKept = false;
     m_orderValid = false;
     m_posMapValid = false;
     m_hintPos = -1;
@@ -539,7 +564,31 @@ int Table::sourceFind(qint64 key)
         loadOrderBlock(-1);
         pos = loadedPos(key);
     }
+    if (key == m_unplacedId) {
+        if (pos < 0 && m_unplacedOrderKept) {
+            // Located, and removed by another program before its place was
+            // looked up: it keeps the place, as it would had the order been
+            // read with it (the cursor tells it is gone when it is used).
+            pos = int(placeOf(m_unplacedKey, key));
+            m_order.insert(m_order.begin() + pos, key);
+            clearBlock();
+            m_posMapValid = false;
+            m_hintPos = -1;
+        }
+        if (pos >= 0)
+            m_unplacedId = InvalidBookmark;
+    }
     return pos;
+}
+
+int Table::sourcePlaceOfGone(qint64 key)
+{
+    if (key != m_unplacedId || m_unplacedIndex != m_indexName)
+        return -1;
+    m_unplacedId = InvalidBookmark;
+    ensureOrder();
+    loadOrderBlock(-1);
+    return int(placeOf(m_unplacedKey, key));
 }
 
 static constexpr int kBlock = 64;
@@ -908,21 +957,9 @@ int Table::compareKeys(const std::vector<QVariant> &a, qint64 ra, const std::vec
     return ra < rb ? -1 : ra > rb ? 1 : 0;
 }
 
-// Puts a written row into the order by binary search on its key, instead of
-// reading the whole order again.
-void Table::placeRow(qint64 rowid)
+size_t Table::placeOf(const std::vector<QVariant> &key, qint64 rowid)
 {
-    if (m_counted >= 0)
-        ++m_counted;
-    std::vector<QVariant> key = keyOf(rowid);
     size_t lo = 0, hi = m_order.size();
-    // Beyond the ids read so far: it comes with a later block.
-    if (!m_orderComplete && (hi == 0 || compareKeys(keyOf(m_order.back()), m_order.back(), key, rowid) < 0)) {
-        clearBlock();
-        m_posMapValid = false;
-        m_hintPos = -1;
-        return;
-    }
     // Appending in key order (a bulk load) needs one comparison.
     if (hi > 0 && compareKeys(keyOf(m_order.back()), m_order.back(), key, rowid) < 0)
         lo = hi;
@@ -933,6 +970,24 @@ void Table::placeRow(qint64 rowid)
         else
             hi = mid;
     }
+    return lo;
+}
+
+// Puts a written row into the order by binary search on its key, instead of
+// reading the whole order again.
+void Table::placeRow(qint64 rowid)
+{
+    if (m_counted >= 0)
+        ++m_counted;
+    std::vector<QVariant> key = keyOf(rowid);
+    // Beyond the ids read so far: it comes with a later block.
+    if (!m_orderComplete && (m_order.empty() || compareKeys(keyOf(m_order.back()), m_order.back(), key, rowid) < 0)) {
+        clearBlock();
+        m_posMapValid = false;
+        m_hintPos = -1;
+        return;
+    }
+    const size_t lo = placeOf(key, rowid);
     m_order.insert(m_order.begin() + std::ptrdiff_t(lo), rowid);
     clearBlock();
     m_posMapValid = false;
@@ -1240,7 +1295,8 @@ void Table::gotoNearest()
     findNearest(v);
 }
 
-int Table::sourceLocate(const QList<int> &fields, const QVariantList &values, LocateOptions options, int)
+int Table::sourceLocate(const QList<int> &fields, const QVariantList &values, LocateOptions options, int,
+                        LocatedRow *unplaced)
 {
     LocateForm form;
     form.fields = fields;
@@ -1297,6 +1353,7 @@ int Table::sourceLocate(const QList<int> &fields, const QVariantList &values, Lo
                             .arg(recordColumns(), m_sqlTable, where, orderBy());
         m_locateAll = QStringLiteral("SELECT rowid FROM %1 WHERE %2 ORDER BY %3").arg(m_sqlTable, where, orderBy());
         m_locateForm = std::move(form);
+        finalizeLocate();
     }
     auto bindAll = [&](sqlite3_stmt *st) {
         for (size_t i = 0; i < all.size(); ++i)
@@ -1309,7 +1366,7 @@ int Table::sourceLocate(const QList<int> &fields, const QVariantList &values, Lo
     std::vector<QVariant> record;
     qint64 firstId = 0;
     {
-        sqlite3_stmt *st = cached(m_locateFirst);
+        sqlite3_stmt *st = locateStatement(m_locateFirstStmt, m_locateFirst);
         bindAll(st);
         const int rc = sqlite3_step(st);
         if (rc == SQLITE_ROW) {
@@ -1322,6 +1379,21 @@ int Table::sourceLocate(const QList<int> &fields, const QVariantList &values, Lo
         if (rc != SQLITE_ROW)
             failLast();
     }
+    // Its place in the order: at hand among the ids read so far; else it
+    // would cost reading the ids of every row before it, which is left to
+    // when the place is needed (a search after a search needs none).
+    ensureOrder();
+    if (unplaced && !m_orderComplete && loadedPos(firstId) < 0) {
+        m_unplacedId = firstId;
+        m_unplacedIndex = m_indexName;
+        m_unplacedOrderKept = true;
+        m_unplacedKey.clear();
+        for (int fi : std::as_const(m_indexFields))
+            m_unplacedKey.push_back(record[size_t(fi)]);
+        unplaced->key = firstId;
+        unplaced->values = std::move(record);
+        return LocatedUnplaced;
+    }
     int result = sourceFind(firstId);
     if (result >= 0 && visibleRowOfSource(result) >= 0) {
         // The record is the one the cursor reads next.
@@ -1332,7 +1404,7 @@ int Table::sourceLocate(const QList<int> &fields, const QVariantList &values, Lo
     }
 
     // Filtered out, or not among the rows the cursor has: the next match.
-    sqlite3_stmt *st = cached(m_locateAll);
+    sqlite3_stmt *st = locateStatement(m_locateAllStmt, m_locateAll);
     bindAll(st);
     result = -1;
     int rc;
