@@ -1384,6 +1384,7 @@ int Table::sourceLocate(const QList<int> &fields, const QVariantList &values, Lo
     // when the place is needed (a search after a search needs none).
     ensureOrder();
     if (unplaced && !m_orderComplete && loadedPos(firstId) < 0) {
+        closeWalk(); // the cursor leaves the walk, as when it reads a row away from it
         m_unplacedId = firstId;
         m_unplacedIndex = m_indexName;
         m_unplacedOrderKept = true;
