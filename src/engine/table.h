@@ -107,6 +107,7 @@ private:
     int loadedPos(qint64 rowid);       // among the row ids read so far; -1 when not there
     void invalidateOrder();
     [[noreturn]] void failLast();
+    QString shownName() const;         // the file's path as the system writes it, for messages
     EngineError recordGone() const;
     // values: the record written, named in a key violation.
     void stepDone(sqlite3_stmt *st, const QVariant *values = nullptr);
