@@ -6,10 +6,9 @@
 #include "engine/sqlutil.h"
 #include "engine/table.h"
 
-#include <QSet>
-
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 void TMediumNrPairCollection::AddPair(const QString &medium, qint32 nr)
 {
@@ -96,21 +95,34 @@ int SetPrintedFlag(const engine::Table &media, const TMediumSelection &sel, bool
     engine::Session::Transaction tx(media.session());
     if (sel.pairs && !sel.pairs->isEmpty()) {
         // One prepared statement stepped per key: a medium listed twice is
-        // changed (and counted) once.
+        // changed (and counted) once. A key set holds a handful of kinds:
+        // each key becomes the kind's place among them and the number in one
+        // integer, so that finding the ones listed twice hashes no text, and
+        // each kind is encoded for the statement once.
+        QStringList kinds;
+        std::vector<QByteArray> kindBytes;
+        std::vector<quint64> keys;
+        keys.reserve(size_t(sel.pairs->count()));
+        for (const TMediumNrPair &p : sel.pairs->items()) {
+            qsizetype k = kinds.indexOf(p.Medium);
+            if (k < 0) {
+                k = kinds.size();
+                kinds << p.Medium;
+                kindBytes.push_back(p.Medium.toUtf8());
+            }
+            keys.push_back(quint64(k) << 32 | quint32(p.Nr));
+        }
+        std::sort(keys.begin(), keys.end());
+        keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
         engine::Session &s = media.session();
         const QString sql = QStringLiteral("UPDATE %1\nSET Gedruckt = %2\nWHERE Medium = ?1 COLLATE BINARY AND Nr = ?2")
                                 .arg(recordsql::tableRef(media), flag);
         s.admitWrite(*media.file());
         engine::Stmt st(s.handle(), sql);
-        QSet<std::pair<QString, qint32>> seen;
-        seen.reserve(sel.pairs->count());
-        for (const TMediumNrPair &p : sel.pairs->items()) {
-            if (seen.contains({p.Medium, p.Nr}))
-                continue;
-            seen.insert({p.Medium, p.Nr});
-            const QByteArray kind = p.Medium.toUtf8();
+        for (const quint64 key : keys) {
+            const QByteArray &kind = kindBytes[size_t(key >> 32)];
             sqlite3_bind_text(st.get(), 1, kind.constData(), int(kind.size()), SQLITE_STATIC);
-            sqlite3_bind_int(st.get(), 2, p.Nr);
+            sqlite3_bind_int(st.get(), 2, qint32(quint32(key)));
             const int rc = st.step();
             sqlite3_reset(st.get());
             if (rc != SQLITE_DONE)

@@ -199,10 +199,26 @@ protected:
     virtual qint64 sourceWrite(bool inserting, qint64 key, const QVariant *values,
                                const std::vector<bool> &changed);
     virtual void sourceDelete(qint64 key);
+    // A located row given without its place in the order, where finding the
+    // place would read the ids of every row before it: its key and its data
+    // fields. The place is found when first needed (resolvePos).
+    struct LocatedRow {
+        qint64 key = InvalidBookmark;
+        std::vector<QVariant> values;
+    };
+    static constexpr int LocatedUnplaced = -3;
     // Fast locate: the first row (in order) matching; -1 when none; -2 when
-    // the subclass cannot answer and the generic scan is to be used.
+    // the subclass cannot answer and the generic scan is to be used;
+    // LocatedUnplaced when the row is given in *unplaced (only where that is
+    // not null).
     virtual int sourceLocate(const QList<int> & /*fields*/, const QVariantList & /*values*/,
-                             LocateOptions /*options*/, int /*fromRow*/) { return -2; }
+                             LocateOptions /*options*/, int /*fromRow*/, LocatedRow * /*unplaced*/)
+    {
+        return -2;
+    }
+    // The source row that now stands where the current record, located
+    // without its place and gone since, stood; -1 when not known.
+    virtual int sourcePlaceOfGone(qint64 /*key*/) { return -1; }
 
     // ---- Helpers for subclasses ----
     Field *defineField(const FieldDef &def);         // during openSource
@@ -243,6 +259,8 @@ private:
     int sourceRowOfVisible(int pos);
     int resolvePos();                    // visible position of the current record, -1 none
     void loadVisible(int pos);           // make visible row pos current (no events)
+    void loadUnplaced(LocatedRow &row);  // make a located row current, its place unknown (no events)
+    bool takeCurrent(qint64 key, int pos); // ... the record from the cache when it is there
     void loadEmpty();
     void readInto(int sourceRow, std::vector<QVariant> &values);
     void calculate(std::vector<QVariant> &values);
@@ -275,7 +293,8 @@ private:
     bool m_eof = true;
     bool m_hasCurrent = false;
     qint64 m_curKey = 0;
-    int m_curPos = -1;                   // last known visible position
+    int m_curPos = -1;                   // last known visible position; -1 with a current
+                                         // record: located, its place not looked up yet
     bool m_filtered = false;
     bool m_filterMapValid = false;
     std::vector<int> m_filterMap;        // visible position -> source row
@@ -289,6 +308,8 @@ private:
     qint64 m_insertReturnKey = 0;
     bool m_insertHadCurrent = false;
     int m_insertReturnPos = -1;
+    QString m_locateNames;               // the key fields of the last locate, as named
+    QList<int> m_locateFields;           // ... and found
     std::vector<std::unique_ptr<Field>> m_retired; // fields of earlier opens, kept for held pointers
     std::vector<bool> m_needed;          // limitReading; empty: every field
     quint64 m_neededStamp = 0;           // counts its namings

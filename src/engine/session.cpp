@@ -255,10 +255,10 @@ std::shared_ptr<TableFile> Session::attach(const QString &path)
     };
     try {
         file->m_password = unlock(key, kind == FileKind::Protected, tryKey);
-        m_byAlias.insert(alias, file.get());
+        m_byAlias.insert(alias.toLatin1(), file.get());
         file->reload();
     } catch (...) {
-        m_byAlias.remove(alias);
+        m_byAlias.remove(alias.toLatin1());
         try { detach(); } catch (...) {}
         file->unlockOpen();
         throw;
@@ -293,7 +293,7 @@ void Session::detachPending()
         if (sqlite3_exec(m_db, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
             continue; // a statement still runs on it; tried again later
         m_toDetach.removeAll(f);
-        m_byAlias.remove(f->alias());
+        m_byAlias.remove(f->alias().toLatin1());
         m_files.remove(f->path());
         m_keyOfPath.removeIf([&](const auto &e) { return e.value() == f->path(); });
         f->unlockWrite();
@@ -509,7 +509,7 @@ void Session::updateHook(void *ctx, int op, const char *db, const char *table, q
     if (std::strcmp(table, "data") != 0)
         return;
     auto self = static_cast<Session *>(ctx);
-    if (TableFile *f = self->m_byAlias.value(QLatin1String(db))) {
+    if (TableFile *f = self->m_byAlias.value(QByteArray::fromRawData(db, qsizetype(std::strlen(db))))) {
         ++f->generation;
         if (f == self->m_collectFile && self->m_collectRows && op != SQLITE_DELETE)
             self->m_collectRows->push_back(rowid);

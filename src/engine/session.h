@@ -149,7 +149,7 @@ private:
     int m_nextAlias = 1;
     QHash<QString, std::shared_ptr<TableFile>> m_files; // by canonical path
     QHash<QString, QString> m_keyOfPath; // absolute path as asked for -> canonical path, while attached
-    QHash<QString, TableFile *> m_byAlias;
+    QHash<QByteArray, TableFile *> m_byAlias; // by the alias's bytes, as the update hook names it
     QList<std::shared_ptr<TableFile>> m_toDetach;
     const TableFile *m_collectFile = nullptr;
     std::vector<qint64> *m_collectRows = nullptr;

@@ -10,7 +10,7 @@
 
 namespace engine {
 
-static QString nativeName(const QString &path) { return QDir::toNativeSeparators(path); }
+QString Table::shownName() const { return QDir::toNativeSeparators(m_tableName); }
 
 Table::Table(Session *session) : DataSet(session) {}
 
@@ -72,9 +72,9 @@ void Table::resolveIndex(const QString &name, IndexDef &out, QList<int> &fields)
     } else {
         const IndexDef *ix = m_file->findIndex(name);
         if (!ix)
-            throw EngineError(ErrIndexNotFound, QStringLiteral("Der Index \"%1\" existiert in der Tabelle \"%2\" nicht.").arg(name, nativeName(m_tableName)));
+            throw EngineError(ErrIndexNotFound, QStringLiteral("Der Index \"%1\" existiert in der Tabelle \"%2\" nicht.").arg(name, shownName()));
         if (!m_file->indexUsable(ix->name))
-            throw EngineError(ErrIndexDamaged, QStringLiteral("Der Index \"%1\" der Tabelle \"%2\" ist beschädigt oder veraltet und kann nicht verwendet werden.").arg(ix->name, nativeName(m_tableName)));
+            throw EngineError(ErrIndexDamaged, QStringLiteral("Der Index \"%1\" der Tabelle \"%2\" ist beschädigt oder veraltet und kann nicht verwendet werden.").arg(ix->name, shownName()));
         out = *ix;
     }
     for (const QString &f : out.fields)
@@ -89,12 +89,12 @@ void Table::openSource()
     try {
         if (m_exclusive) {
             if (m_file->tableUsers > 0)
-                throw EngineError(ErrInUse, QStringLiteral("Die Tabelle \"%1\" ist bereits geöffnet und kann nicht exklusiv geöffnet werden.").arg(nativeName(m_tableName)));
+                throw EngineError(ErrInUse, QStringLiteral("Die Tabelle \"%1\" ist bereits geöffnet und kann nicht exklusiv geöffnet werden.").arg(shownName()));
             if (!m_file->lockOpen(true))
-                throw EngineError(ErrInUse, QStringLiteral("Die Tabelle \"%1\" wird von einem anderen Benutzer verwendet und kann nicht exklusiv geöffnet werden.").arg(nativeName(m_tableName)));
+                throw EngineError(ErrInUse, QStringLiteral("Die Tabelle \"%1\" wird von einem anderen Benutzer verwendet und kann nicht exklusiv geöffnet werden.").arg(shownName()));
             m_file->exclusiveHeld = true;
         } else if (m_file->exclusiveHeld) {
-            throw EngineError(ErrInUse, QStringLiteral("Die Tabelle \"%1\" ist exklusiv geöffnet.").arg(nativeName(m_tableName)));
+            throw EngineError(ErrInUse, QStringLiteral("Die Tabelle \"%1\" ist exklusiv geöffnet.").arg(shownName()));
         }
         ++m_file->tableUsers;
         m_countedUser = true;
@@ -111,7 +111,7 @@ void Table::openSource()
                 throw EngineError(ErrFieldNotFound,
                                   QStringLiteral("Der Tabelle \"%1\" fehlt das Feld \"%2\". Sie stammt nicht aus "
                                                  "dieser Tarvo-Version oder ist beschädigt.")
-                                      .arg(nativeName(m_tableName), need));
+                                      .arg(shownName(), need));
         QStringList cols;
         for (const FieldDef &f : def.fields) {
             defineField(f);
@@ -121,7 +121,7 @@ void Table::openSource()
         m_keySql.clear();
         Stmt probe(session().handle(), QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?").arg(cols.join(QLatin1Char(',')), m_sqlTable));
         if (!probe.ok())
-            throw EngineError(ErrNotATable, QStringLiteral("Die Tabelle \"%1\" ist beschädigt: %2").arg(nativeName(m_tableName), probe.error()));
+            throw EngineError(ErrNotATable, QStringLiteral("Die Tabelle \"%1\" ist beschädigt: %2").arg(shownName(), probe.error()));
         m_rangeOn = false;
         m_orderValid = false;
         m_posMapValid = false;
@@ -159,6 +159,7 @@ void Table::closeSource()
     m_orderValid = m_posMapValid = m_orderComplete = false;
     m_counted = -1;
     m_locateFirst.clear();
+    m_unplacedId = InvalidBookmark;
     m_rangeOn = false;
 }
 
@@ -179,6 +180,37 @@ void Table::finalizeStatements()
     for (auto &s : m_stmts)
         sqlite3_finalize(s.second);
     m_stmts.clear();
+    finalizeLocate();
+}
+
+void Table::finalizeLocate()
+{
+    for (sqlite3_stmt **st : {&m_locateFirstStmt, &m_locateAllStmt}) {
+        if (*st)
+            sqlite3_finalize(*st);
+        *st = nullptr;
+    }
+}
+
+sqlite3_stmt *Table::prepare(const QString &sql)
+{
+    sqlite3_stmt *st = nullptr;
+    QByteArray u = sql.toUtf8();
+    int rc = sqlite3_prepare_v2(session().handle(), u.constData(), int(u.size()), &st, nullptr);
+    if (rc != SQLITE_OK) {
+        QString msg = QString::fromUtf8(sqlite3_errmsg(session().handle()));
+        if (st)
+            sqlite3_finalize(st);
+        session().fail(sqlite3_extended_errcode(session().handle()), msg, m_file.get());
+    }
+    return st;
+}
+
+sqlite3_stmt *Table::locateStatement(sqlite3_stmt *&st, const QString &sql)
+{
+    if (!st)
+        st = prepare(sql);
+    return st;
 }
 
 sqlite3_stmt *Table::cached(const QString &sql)
@@ -192,15 +224,7 @@ sqlite3_stmt *Table::cached(const QString &sql)
                 std::swap(m_stmts[i], m_stmts[0]);
             return st;
         }
-    sqlite3_stmt *st = nullptr;
-    QByteArray u = sql.toUtf8();
-    int rc = sqlite3_prepare_v2(session().handle(), u.constData(), int(u.size()), &st, nullptr);
-    if (rc != SQLITE_OK) {
-        QString msg = QString::fromUtf8(sqlite3_errmsg(session().handle()));
-        if (st)
-            sqlite3_finalize(st);
-        session().fail(sqlite3_extended_errcode(session().handle()), msg, m_file.get());
-    }
+    sqlite3_stmt *st = prepare(sql);
     if (m_stmts.size() >= 24) {
         sqlite3_finalize(m_stmts.back().second);
         m_stmts.pop_back();
@@ -211,7 +235,7 @@ sqlite3_stmt *Table::cached(const QString &sql)
 
 EngineError Table::recordGone() const
 {
-    return EngineError(ErrRecordGone, QStringLiteral("Der Datensatz wurde inzwischen von einem anderen Benutzer gelöscht (Tabelle \"%1\"). Aktualisieren Sie die Anzeige.").arg(nativeName(m_tableName)));
+    return EngineError(ErrRecordGone, QStringLiteral("Der Datensatz wurde inzwischen von einem anderen Benutzer gelöscht (Tabelle \"%1\"). Aktualisieren Sie die Anzeige.").arg(shownName()));
 }
 
 void Table::failLast()
@@ -240,7 +264,7 @@ void Table::stepDone(sqlite3_stmt *st, const QVariant *values)
                                                                                         : v.toString());
         }
         throw EngineError(ErrKeyViolation, QStringLiteral("Schlüsselverletzung: Es gibt bereits einen Datensatz mit dem Schlüssel %1 (Tabelle \"%2\").")
-                                               .arg(shown.join(QStringLiteral(", ")), nativeName(m_tableName)));
+                                               .arg(shown.join(QStringLiteral(", ")), shownName()));
     }
     session().fail(ext, msg, m_file.get());
 }
@@ -340,6 +364,7 @@ void Table::invalidateOrder()
 {
     clearBlock();
     closeWalk();
+    m_unplacedOrderKept = false;
     m_orderValid = false;
     m_posMapValid = false;
     m_hintPos = -1;
@@ -539,7 +564,31 @@ int Table::sourceFind(qint64 key)
         loadOrderBlock(-1);
         pos = loadedPos(key);
     }
+    if (key == m_unplacedId) {
+        if (pos < 0 && m_unplacedOrderKept) {
+            // Located, and removed by another program before its place was
+            // looked up: it keeps the place, as it would had the order been
+            // read with it (the cursor tells it is gone when it is used).
+            pos = int(placeOf(m_unplacedKey, key));
+            m_order.insert(m_order.begin() + pos, key);
+            clearBlock();
+            m_posMapValid = false;
+            m_hintPos = -1;
+        }
+        if (pos >= 0)
+            m_unplacedId = InvalidBookmark;
+    }
     return pos;
+}
+
+int Table::sourcePlaceOfGone(qint64 key)
+{
+    if (key != m_unplacedId || m_unplacedIndex != m_indexName)
+        return -1;
+    m_unplacedId = InvalidBookmark;
+    ensureOrder();
+    loadOrderBlock(-1);
+    return int(placeOf(m_unplacedKey, key));
 }
 
 static constexpr int kBlock = 64;
@@ -853,217 +902,6 @@ void Table::sourceInitRecord(QVariant *values)
             values[i] = field(i)->convert(def.fields[i].defaultValue);
 }
 
-// ------------------------------------------------------------- writing
-
-std::vector<QVariant> Table::keyOf(qint64 rowid)
-{
-    std::vector<QVariant> key;
-    if (m_indexFields.isEmpty())
-        return key;
-    if (m_keySql.isEmpty()) {
-        QStringList cols;
-        for (int fi : m_indexFields)
-            cols << quoteIdent(m_file->def().fields[fi].name);
-        m_keySql = QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?").arg(cols.join(QLatin1Char(',')), m_sqlTable);
-    }
-    sqlite3_stmt *st = cached(m_keySql);
-    sqlite3_bind_int64(st, 1, rowid);
-    if (sqlite3_step(st) == SQLITE_ROW)
-        for (int k = 0; k < m_indexFields.size(); ++k)
-            key.push_back(readColumn(st, k, m_file->def().fields[m_indexFields[k]].type));
-    sqlite3_reset(st);
-    key.resize(size_t(m_indexFields.size()));
-    return key;
-}
-
-int Table::compareKeys(const std::vector<QVariant> &a, qint64 ra, const std::vector<QVariant> &b, qint64 rb) const
-{
-    for (int k = 0; k < m_indexFields.size(); ++k) {
-        const QVariant &x = a[size_t(k)], &y = b[size_t(k)];
-        int c = 0;
-        if (x.isNull() || y.isNull()) {
-            c = x.isNull() == y.isNull() ? 0 : (x.isNull() ? -1 : 1);
-        } else {
-            switch (m_file->def().fields[m_indexFields[k]].type) {
-            case FieldType::String:
-            case FieldType::Memo:
-                c = compareText(m_index.collation, x.toString(), y.toString());
-                break;
-            case FieldType::Float:
-                c = x.toDouble() < y.toDouble() ? -1 : x.toDouble() > y.toDouble() ? 1 : 0;
-                break;
-            case FieldType::Date:
-                c = x.toDate() < y.toDate() ? -1 : x.toDate() > y.toDate() ? 1 : 0;
-                break;
-            case FieldType::Graphic:
-                c = x.toByteArray() < y.toByteArray() ? -1 : x.toByteArray() > y.toByteArray() ? 1 : 0;
-                break;
-            default:
-                c = x.toLongLong() < y.toLongLong() ? -1 : x.toLongLong() > y.toLongLong() ? 1 : 0;
-            }
-        }
-        if (c != 0)
-            return m_index.descending ? -c : c;
-    }
-    return ra < rb ? -1 : ra > rb ? 1 : 0;
-}
-
-// Puts a written row into the order by binary search on its key, instead of
-// reading the whole order again.
-void Table::placeRow(qint64 rowid)
-{
-    if (m_counted >= 0)
-        ++m_counted;
-    std::vector<QVariant> key = keyOf(rowid);
-    size_t lo = 0, hi = m_order.size();
-    // Beyond the ids read so far: it comes with a later block.
-    if (!m_orderComplete && (hi == 0 || compareKeys(keyOf(m_order.back()), m_order.back(), key, rowid) < 0)) {
-        clearBlock();
-        m_posMapValid = false;
-        m_hintPos = -1;
-        return;
-    }
-    // Appending in key order (a bulk load) needs one comparison.
-    if (hi > 0 && compareKeys(keyOf(m_order.back()), m_order.back(), key, rowid) < 0)
-        lo = hi;
-    while (lo < hi) {
-        size_t mid = (lo + hi) / 2;
-        if (compareKeys(keyOf(m_order[mid]), m_order[mid], key, rowid) < 0)
-            lo = mid + 1;
-        else
-            hi = mid;
-    }
-    m_order.insert(m_order.begin() + std::ptrdiff_t(lo), rowid);
-    clearBlock();
-    m_posMapValid = false;
-    m_hintKey = rowid;
-    m_hintPos = int(lo);
-}
-
-void Table::removeRow(qint64 rowid)
-{
-    if (m_counted >= 0)
-        --m_counted;
-    int pos = loadedPos(rowid);
-    if (pos >= 0)
-        m_order.erase(m_order.begin() + pos);
-    clearBlock();
-    m_posMapValid = false;
-    m_hintPos = -1;
-}
-
-qint64 Table::sourceWrite(bool inserting, qint64 key, const QVariant *values, const std::vector<bool> &changed)
-{
-    if (!canModify())
-        throw EngineError(ErrReadOnly, QStringLiteral("Die Tabelle \"%1\" ist schreibgeschützt und kann nicht geändert werden.").arg(nativeName(m_tableName)));
-    const TableDef &def = m_file->def();
-    const int n = int(def.fields.size());
-    bool orderRelevant = inserting;
-    QStringList cols;
-    QList<int> written;
-    for (int i = 0; i < n; ++i) {
-        if (inserting || changed[size_t(i)]) {
-            cols << quoteIdent(def.fields[i].name);
-            written << i;
-            if (m_indexFields.contains(i))
-                orderRelevant = true;
-        }
-    }
-    if (!inserting && written.isEmpty())
-        return key;
-    QString sql;
-    if (inserting) {
-        QStringList q;
-        for (int k = 0; k < cols.size(); ++k)
-            q << QStringLiteral("?");
-        sql = QStringLiteral("INSERT INTO %1(%2) VALUES(%3)").arg(m_sqlTable, cols.join(QLatin1Char(',')), q.join(QLatin1Char(',')));
-    } else {
-        QStringList sets;
-        QList<FieldType> types;
-        for (int k = 0; k < cols.size(); ++k) {
-            sets << cols[k] + QLatin1String("=?");
-            types << def.fields[written[k]].type;
-        }
-        sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?").arg(m_sqlTable, sets.join(QLatin1Char(',')));
-        if (!editStartValues().empty())
-            sql += unchangedTerms(cols, types, m_file->generation != m_editGeneration);
-    }
-    quint64 genBefore = m_file->generation;
-    qint64 rowid = key;
-    {
-        Session::Transaction tx(session());
-        session().admitWrite(*m_file);
-        sqlite3_stmt *st = cached(sql);
-        int p = 1;
-        for (int i : written)
-            bindValue(st, p++, storedForm(def.fields[i].type, values[i]));
-        if (!inserting) {
-            sqlite3_bind_int64(st, p++, key);
-            if (!editStartValues().empty())
-                for (int i : written) {
-                    bindValue(st, p++, storedForm(def.fields[i].type, editStartValues()[size_t(i)]));
-                    if (m_file->generation != m_editGeneration)
-                        bindValue(st, p++, storedForm(def.fields[i].type, values[i]));
-                }
-        }
-        stepDone(st, values);
-        if (inserting) {
-            rowid = sqlite3_last_insert_rowid(session().handle());
-        } else if (sqlite3_changes(session().handle()) == 0) {
-            sourceCheckExists(key); // throws when the record is gone
-            throw recordChanged(nativeName(m_tableName));
-        }
-        clearRowCache();
-        sourceForget(rowid);
-        // The order is mended inside the transaction: its reads cost no locking.
-        bool onlyOurs = m_file->generation == genBefore + 1 && m_seenGen == genBefore;
-        m_seenGen = m_file->generation;
-        if (!onlyOurs || m_rangeOn || !m_orderValid) {
-            invalidateOrder();
-            rowsInvalidated();
-        } else if (orderRelevant) {
-            if (!inserting)
-                removeRow(rowid);
-            placeRow(rowid);
-            rowsInvalidated();
-        }
-        tx.commit();
-    }
-    return rowid;
-}
-
-void Table::sourceDelete(qint64 key)
-{
-    if (!canModify())
-        throw EngineError(ErrReadOnly, QStringLiteral("Die Tabelle \"%1\" ist schreibgeschützt und kann nicht geändert werden.").arg(nativeName(m_tableName)));
-    quint64 genBefore = m_file->generation;
-    {
-        Session::Transaction tx(session());
-        session().admitWrite(*m_file);
-        sqlite3_stmt *st = cached(QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(m_sqlTable));
-        sqlite3_bind_int64(st, 1, key);
-        stepDone(st);
-        if (sqlite3_changes(session().handle()) == 0) {
-            // The row is gone already (a statement of the same change removed
-            // it, or another user did): what the delete wants holds, and the
-            // view only has to follow.
-            tx.commit();
-            m_seenGen = m_file->generation;
-            invalidateOrder();
-            rowsInvalidated();
-            return;
-        }
-        tx.commit();
-    }
-    bool onlyOurs = m_file->generation == genBefore + 1 && m_seenGen == genBefore;
-    m_seenGen = m_file->generation;
-    if (onlyOurs && m_orderValid)
-        removeRow(key);
-    else
-        invalidateOrder();
-    rowsInvalidated();
-}
-
 // ------------------------------------------------------------- index, range
 
 void Table::setIndexName(const QString &name)
@@ -1125,235 +963,6 @@ void Table::cancelRange()
     reorder();
 }
 
-// ------------------------------------------------------------- searching
-
-qint64 Table::firstRowid(const QString &where, const std::vector<QVariant> &binds)
-{
-    std::vector<QVariant> all;
-    QString range = rangeWhere(all);
-    QStringList terms;
-    if (!range.isEmpty())
-        terms << range;
-    if (!where.isEmpty())
-        terms << where;
-    all.insert(all.end(), binds.begin(), binds.end());
-    QString sql = QStringLiteral("SELECT rowid FROM %1%2 ORDER BY %3 LIMIT 1")
-                      .arg(m_sqlTable, terms.isEmpty() ? QString() : QStringLiteral(" WHERE ") + terms.join(QLatin1String(" AND ")), orderBy());
-    sqlite3_stmt *st = cached(sql);
-    for (size_t i = 0; i < all.size(); ++i)
-        bindValue(st, int(i) + 1, all[i]);
-    int rc = sqlite3_step(st);
-    qint64 rowid = rc == SQLITE_ROW ? sqlite3_column_int64(st, 0) : InvalidBookmark;
-    sqlite3_reset(st);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-        failLast();
-    return rowid;
-}
-
-void Table::searchKey(const QVariantList &values, bool exact, bool &found)
-{
-    requireActive();
-    checkBrowseMode();
-    if (m_indexFields.isEmpty())
-        throw EngineError(ErrNoPrimaryIndex, QStringLiteral("Die Tabelle \"%1\" hat keinen Index, über den gesucht werden kann.").arg(nativeName(m_tableName)));
-    if (values.isEmpty() || values.size() > m_indexFields.size())
-        throw EngineError(ErrGeneral, QStringLiteral("Die Suche braucht einen bis %1 Schlüsselwerte.").arg(m_indexFields.size()));
-    std::vector<QVariant> binds;
-    QString where;
-    try {
-        if (exact) {
-            QStringList eq;
-            for (int i = 0; i < values.size(); ++i)
-                eq << equalTerm(m_indexFields[i], values[i], binds);
-            where = eq.join(QLatin1String(" AND "));
-        } else {
-            where = lexTerm(0, values, true, true, binds);
-        }
-    } catch (const EngineError &) {
-        if (exact) {
-            found = false;
-            return;
-        }
-        throw;
-    }
-    if (beforeScroll)
-        beforeScroll(*this);
-    qint64 rowid = firstRowid(where, binds);
-    found = rowid != InvalidBookmark;
-    int row = found ? sourceFind(rowid) : -1;
-    if (row >= 0 && visibleRowOfSource(row) >= 0) {
-        moveToSourceRow(row, false);
-        if (afterScroll)
-            afterScroll(*this);
-        return;
-    }
-    found = false;
-    if (!exact) {
-        // Nothing at or after the key: the last record.
-        int n = sourceCount();
-        if (n > 0) {
-            moveToSourceRow(n - 1, false);
-            if (afterScroll)
-                afterScroll(*this);
-        }
-    }
-}
-
-bool Table::findKey(const QVariantList &values)
-{
-    bool found = false;
-    searchKey(values, true, found);
-    return found;
-}
-
-void Table::findNearest(const QVariantList &values)
-{
-    bool found = false;
-    searchKey(values, false, found);
-}
-
-void Table::setKey() { enterSetKey(); }
-
-QVariantList Table::keyFromBuffer()
-{
-    QVariantList values;
-    int last = -1;
-    auto &buf = keyBuffer();
-    for (int k = 0; k < m_indexFields.size(); ++k)
-        if (!buf[size_t(m_indexFields[k])].isNull())
-            last = k;
-    for (int k = 0; k <= last; ++k)
-        values << buf[size_t(m_indexFields[k])];
-    leaveSetKey();
-    return values;
-}
-
-bool Table::gotoKey()
-{
-    QVariantList v = keyFromBuffer();
-    return findKey(v);
-}
-
-void Table::gotoNearest()
-{
-    QVariantList v = keyFromBuffer();
-    findNearest(v);
-}
-
-int Table::sourceLocate(const QList<int> &fields, const QVariantList &values, LocateOptions options, int)
-{
-    LocateForm form;
-    form.fields = fields;
-    form.caseInsensitive = options.caseInsensitive;
-    form.orderFields = m_indexFields;
-    form.descending = m_index.descending;
-    form.collation = m_index.collation;
-    std::vector<QVariant> binds;
-    for (int k = 0; k < fields.size(); ++k) {
-        const FieldDef &f = m_file->def().fields[fields[k]];
-        const QVariant &v = values[k];
-        if (f.type == FieldType::String || f.type == FieldType::Memo) {
-            QString s = v.isNull() ? QString() : v.toString();
-            if (s.isEmpty()) {
-                form.terms.push_back(-1);
-                continue;
-            }
-            form.terms.push_back(options.partialKey ? int(s.size()) : 0);
-            binds.push_back(s);
-            continue;
-        }
-        QVariant b;
-        try {
-            b = bindable(fields[k], v);
-        } catch (const EngineError &) {
-            return -1;
-        }
-        form.terms.push_back(b.isNull() ? -1 : 0);
-        if (!b.isNull())
-            binds.push_back(b);
-    }
-    std::vector<QVariant> all;
-    form.range = rangeWhere(all);
-    all.insert(all.end(), binds.begin(), binds.end());
-    if (m_locateFirst.isEmpty() || !(form == m_locateForm)) {
-        QStringList terms;
-        if (!form.range.isEmpty())
-            terms << form.range;
-        for (int k = 0; k < fields.size(); ++k) {
-            const FieldDef &f = m_file->def().fields[fields[k]];
-            const QString col = quoteIdent(f.name);
-            const int term = form.terms[size_t(k)];
-            if (term < 0) {
-                terms << col + QLatin1String(" IS NULL");
-                continue;
-            }
-            QString lhs = term > 0 ? QStringLiteral("substr(%1,1,%2)").arg(col).arg(term) : col;
-            if (options.caseInsensitive && (f.type == FieldType::String || f.type == FieldType::Memo))
-                lhs += QLatin1String(" COLLATE TARVO_NOCASE");
-            terms << lhs + QLatin1String(" = ?");
-        }
-        const QString where = terms.join(QLatin1String(" AND "));
-        m_locateFirst = QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT 1")
-                            .arg(recordColumns(), m_sqlTable, where, orderBy());
-        m_locateAll = QStringLiteral("SELECT rowid FROM %1 WHERE %2 ORDER BY %3").arg(m_sqlTable, where, orderBy());
-        m_locateForm = std::move(form);
-    }
-    auto bindAll = [&](sqlite3_stmt *st) {
-        for (size_t i = 0; i < all.size(); ++i)
-            bindValue(st, int(i) + 1, all[i]);
-    };
-
-    // The first match in order, with its record: one statement, which
-    // SQLite may run as one pass over the table keeping the first row,
-    // instead of walking the index and reading every row it passes.
-    std::vector<QVariant> record;
-    qint64 firstId = 0;
-    {
-        sqlite3_stmt *st = cached(m_locateFirst);
-        bindAll(st);
-        const int rc = sqlite3_step(st);
-        if (rc == SQLITE_ROW) {
-            firstId = sqlite3_column_int64(st, 0);
-            readRecord(st, record);
-        }
-        sqlite3_reset(st);
-        if (rc == SQLITE_DONE)
-            return -1;
-        if (rc != SQLITE_ROW)
-            failLast();
-    }
-    int result = sourceFind(firstId);
-    if (result >= 0 && visibleRowOfSource(result) >= 0) {
-        // The record is the one the cursor reads next.
-        clearBlock();
-        m_blockStart = result;
-        m_block.push_back(std::move(record));
-        return result;
-    }
-
-    // Filtered out, or not among the rows the cursor has: the next match.
-    sqlite3_stmt *st = cached(m_locateAll);
-    bindAll(st);
-    result = -1;
-    int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        int row = sourceFind(sqlite3_column_int64(st, 0));
-        if (row >= 0 && visibleRowOfSource(row) >= 0) {
-            result = row;
-            break;
-        }
-    }
-    sqlite3_reset(st);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-        failLast();
-    return result;
-}
-
-bool Table::locate(const QString &keyFields, const QVariantList &values, LocateOptions options)
-{
-    return DataSet::locate(keyFields, values, options);
-}
-
 // ------------------------------------------------------------- locks, indexes
 
 void Table::lockTable()
@@ -1361,7 +970,7 @@ void Table::lockTable()
     requireActive();
     if (m_lockCount == 0 && m_file->tableLockCount == 0) {
         if (!m_file->lockWrite(true, session().busyTimeout()))
-            throw EngineError(ErrLocked, QStringLiteral("Die Tabelle \"%1\" konnte nicht gesperrt werden, weil ein anderer Benutzer sie gerade bearbeitet.").arg(nativeName(m_tableName)));
+            throw EngineError(ErrLocked, QStringLiteral("Die Tabelle \"%1\" konnte nicht gesperrt werden, weil ein anderer Benutzer sie gerade bearbeitet.").arg(shownName()));
     }
     ++m_lockCount;
     ++m_file->tableLockCount;

@@ -96,7 +96,8 @@ protected:
                        const std::vector<bool> &changed) override;
     void sourceDelete(qint64 key) override;
     int sourceLocate(const QList<int> &fields, const QVariantList &values,
-                     LocateOptions options, int fromRow) override;
+                     LocateOptions options, int fromRow, LocatedRow *unplaced) override;
+    int sourcePlaceOfGone(qint64 key) override;
 
 private:
     void ensureOrder();
@@ -106,6 +107,7 @@ private:
     int loadedPos(qint64 rowid);       // among the row ids read so far; -1 when not there
     void invalidateOrder();
     [[noreturn]] void failLast();
+    QString shownName() const;         // the file's path as the system writes it, for messages
     EngineError recordGone() const;
     // values: the record written, named in a key violation.
     void stepDone(sqlite3_stmt *st, const QVariant *values = nullptr);
@@ -120,11 +122,13 @@ private:
     QString colRef(int fieldIndex) const;
     void resolveIndex(const QString &name, IndexDef &out, QList<int> &fields) const;
     sqlite3_stmt *cached(const QString &sql);
+    sqlite3_stmt *prepare(const QString &sql);
     void finalizeStatements();
     QVariant bindable(int fieldIndex, const QVariant &v) const;
     qint64 firstRowid(const QString &where, const std::vector<QVariant> &binds);
     std::vector<QVariant> keyOf(qint64 rowid);
     int compareKeys(const std::vector<QVariant> &a, qint64 ra, const std::vector<QVariant> &b, qint64 rb) const;
+    size_t placeOf(const std::vector<QVariant> &key, qint64 rowid); // among the ids read, by key
     void placeRow(qint64 rowid);
     void removeRow(qint64 rowid);
     QVariantList keyFromBuffer();
@@ -208,6 +212,17 @@ private:
     };
     LocateForm m_locateForm;
     QString m_locateFirst, m_locateAll; // the first match with its record; every match; empty: none kept
+    sqlite3_stmt *m_locateFirstStmt = nullptr; // ... prepared while kept
+    sqlite3_stmt *m_locateAllStmt = nullptr;
+    sqlite3_stmt *locateStatement(sqlite3_stmt *&st, const QString &sql);
+    void finalizeLocate();
+    // The row a locate gave without its place: its id and its key in the
+    // index named (kept when the order is read anew, for the place of a
+    // record gone since), and whether the order has been kept since.
+    qint64 m_unplacedId = InvalidBookmark;
+    std::vector<QVariant> m_unplacedKey;
+    QString m_unplacedIndex;
+    bool m_unplacedOrderKept = false;
 };
 
 } // namespace engine

@@ -108,6 +108,14 @@ private slots:
         QCOMPARE(flags(*c).count(QStringLiteral("VHS-SB/1=1")), 1);
     }
 
+    void aMediumListedTwiceIsChangedOnce()
+    {
+        // A kind in other letters is another kind ("dvd" is not in the table).
+        const auto twice = pairs({{"VHS-SB", 3}, {"DVD", 1}, {"VHS-SB", 3}, {"dvd", 1}});
+        QCOMPARE(SetPrintedFlag(c->Table1, {&twice, {}}, false), 2);
+        QCOMPARE(flags(*c), QStringList({"DVD/1=0", "VHS-SB/1=1", "VHS-SB/2=0", "VHS-SB/3=0"}));
+    }
+
     void kindsAreValuesCutToSixCharacters()
     {
         TMediumNrPairCollection p;

@@ -137,6 +137,68 @@ private slots:
         QCOMPARE(walkOn(t), all);
     }
 
+    void tableLocatedRecordTakesItsPlaceWhenNeeded()
+    {
+        // A record located beyond the ids read is current before its place
+        // is looked up; moving, counting and editing find it where it is.
+        Collection c;
+        Session s, other;
+        Table t(&s), same(&s), tb(&other);
+        Field *twice = t.addCalcField(QStringLiteral("Twice"), FieldType::Integer);
+        engine::Subscriptions subs;
+        subs.push_back(t.onCalcFields.subscribe([twice](DataSet &ds) {
+            twice->setValue(2 * ds.fieldByName(QStringLiteral("Len"))->asInteger());
+        }));
+        openTable(t, c.media);
+        openTable(same, c.media);
+        openTable(tb, c.media);
+        QVERIFY(t.locate(QStringLiteral("Len"), 16000));
+        QCOMPARE(nrOf(t), 1600);
+        QCOMPARE(twice->asInteger(), 32000);
+        t.prior();
+        QCOMPARE(nrOf(t), 1598);
+        QCOMPARE(t.recNo(), 799);
+        QVERIFY(t.locate(QStringLiteral("Medium;Nr"), {QStringLiteral("DVD"), 1800}));
+        t.next();
+        QCOMPARE(nrOf(t), 1802);
+        // An insert given up returns to the record found.
+        t.close();
+        t.open();
+        QVERIFY(t.locate(QStringLiteral("Nr"), 1400));
+        t.append();
+        t.cancel();
+        QCOMPARE(nrOf(t), 1400);
+        QCOMPARE(t.recNo(), 700);
+        // Within a range: 100, 102, ... 1400 is the 651st row.
+        t.setRange({QStringLiteral("DVD"), 100}, {QStringLiteral("DVD"), 1500});
+        QVERIFY(t.locate(QStringLiteral("Nr"), 1400));
+        QCOMPARE(t.recNo(), 651);
+        t.cancelRange();
+
+        // Another program removes the record found: editing it says so, and
+        // the next record is the one after it.
+        t.close();
+        t.open();
+        QVERIFY(t.locate(QStringLiteral("Nr"), 1000));
+        QVERIFY(tb.findKey({QStringLiteral("DVD"), 1000}));
+        tb.deleteRecord();
+        QCOMPARE(errorCode([&] { t.edit(); }), int(ErrRecordGone));
+        QCOMPARE(t.recNo(), 500);
+        t.next();
+        QCOMPARE(nrOf(t), 1002);
+        // Another cursor of the program removes it: the record after it
+        // takes its place.
+        t.close();
+        t.open();
+        QVERIFY(t.locate(QStringLiteral("Nr"), 1200));
+        QVERIFY(same.findKey({QStringLiteral("DVD"), 1200}));
+        same.deleteRecord();
+        QCOMPARE(t.recNo(), 599);
+        QCOMPARE(nrOf(t), 1202);
+        t.next();
+        QCOMPARE(nrOf(t), 1204);
+    }
+
     void tableAnotherUsersChangesBetweenBlocks()
     {
         Collection c;
