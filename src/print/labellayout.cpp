@@ -105,18 +105,32 @@ void setPenAndBrush(QPainter &p, const TLabelItem &it)
         p.setBrush(Qt::NoBrush);
 }
 
+// Text takes only the colour of the pen: a solid pen of that colour that is
+// set already (the outline's, the previous text's) is kept, since every pen
+// change makes a PDF or a printer write the whole pen again.
+void setTextPen(QPainter &p, const QColor &color)
+{
+    const QPen &pen = p.pen();
+    if (pen.style() != Qt::SolidLine || pen.brush().style() != Qt::SolidPattern || pen.color() != color)
+        p.setPen(color);
+}
+
 } // namespace
 
 void PaintLabelLayout(QPainter &p, const TLabelLayout &layout)
 {
-    p.save();
+    // The font the painter got from the last text item; a painter takes a
+    // new font as a new one (its engine looked up again at the next text).
+    const QFont *font = nullptr;
     // A run of items with one clip is drawn inside one save of the painter,
     // so that the caller's clip stays in force and is narrowed only there.
     QRect clip;
     for (const TLabelItem &it : layout.items) {
         if (it.clip != clip) {
-            if (!clip.isNull())
+            if (!clip.isNull()) {
                 p.restore();
+                font = nullptr;
+            }
             clip = it.clip;
             if (!clip.isNull()) {
                 p.save();
@@ -144,16 +158,19 @@ void PaintLabelLayout(QPainter &p, const TLabelLayout &layout)
             p.drawEllipse(QRect(it.rect.left(), it.rect.top(), it.rect.width() - 1, it.rect.height() - 1));
             break;
         case TLabelItem::Text:
-            p.setPen(it.pen.isValid() ? it.pen : QColor(Qt::black));
-            p.setFont(it.font);
+            setTextPen(p, it.pen.isValid() ? it.pen : QColor(Qt::black));
+            if (!font || *font != it.font) {
+                p.setFont(it.font);
+                font = &it.font;
+            }
             if (it.rotation == 0) {
                 p.drawText(it.p1, it.text);
             } else {
-                p.save();
+                const QTransform caller = p.worldTransform();
                 p.translate(it.p1);
                 p.rotate(it.rotation);
                 p.drawText(QPoint(0, 0), it.text);
-                p.restore();
+                p.setWorldTransform(caller);
             }
             break;
         case TLabelItem::Image:
@@ -164,7 +181,6 @@ void PaintLabelLayout(QPainter &p, const TLabelLayout &layout)
     }
     if (!clip.isNull())
         p.restore();
-    p.restore();
 }
 
 QFont LabelFontAtPoints(const QFont &base, int points, double pixelsPerMmY)

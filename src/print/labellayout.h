@@ -49,7 +49,8 @@ struct TLabelLayout
 
 // Draws every item in order. The painter's own transformation and clip are
 // kept, so a caller may offset, scale or clip the whole layout; an item's
-// own clip narrows the painter's.
+// own clip narrows the painter's. Pen, brush and font are left as the
+// items set them.
 void PaintLabelLayout(class QPainter &painter, const TLabelLayout &layout);
 
 // The label font at a size in points on a device of the given vertical
