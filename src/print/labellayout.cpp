@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <array>
 
 void TLabelLayout::rect(const QRect &r, const QColor &pen, const QColor &brush, int penWidth)
 {
@@ -191,7 +192,7 @@ QFont LabelFontAtPoints(const QFont &base, int points, double pixelsPerMmY)
     return f;
 }
 
-static QFontMetrics LabelFontMetrics(const QFont &font)
+QFontMetrics LabelFontMetrics(const QFont &font)
 {
     // Layouts ask for the metrics of a handful of fonts again and again
     // (every label measures its lines at the sizes it tries), and finding a
@@ -218,5 +219,26 @@ int TextHeightPp(const QFont &font)
 
 int TextWidth(const QFont &font, const QString &text)
 {
-    return LabelFontMetrics(font).horizontalAdvance(text);
+    if (text.isEmpty())
+        return 0;
+    // A text is measured to fit it and measured again to place it or what
+    // follows it; shaping it costs far more than finding it again, so the
+    // last few measured are kept.
+    struct Measured
+    {
+        QFont font;
+        QString text;
+        int width = 0;
+    };
+    thread_local std::array<Measured, 8> recentlyMeasured;
+    thread_local size_t nextMeasured = 0;
+    for (const Measured &m : recentlyMeasured)
+        if (m.text == text && m.font == font)
+            return m.width;
+    Measured &m = recentlyMeasured[nextMeasured];
+    nextMeasured = (nextMeasured + 1) % recentlyMeasured.size();
+    m.font = font;
+    m.text = text;
+    m.width = LabelFontMetrics(font).horizontalAdvance(text);
+    return m.width;
 }

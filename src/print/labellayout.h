@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QRect>
 #include <QString>
@@ -57,6 +58,10 @@ void PaintLabelLayout(class QPainter &painter, const TLabelLayout &layout);
 // scale (pixels per millimetre): pixel-sized, so that measuring needs no
 // device and gives what the device shows.
 QFont LabelFontAtPoints(const QFont &base, int points, double pixelsPerMmY);
+// The metrics of a label font; those of a pixel-sized font are found once.
+QFontMetrics LabelFontMetrics(const QFont &font);
 // Height of "Pp" in the font: the text height the label rules measure.
 int TextHeightPp(const QFont &font);
+// The width of the text in the font, as a painter's text call draws it; a
+// text of the last few measured is not shaped again.
 int TextWidth(const QFont &font, const QString &text);

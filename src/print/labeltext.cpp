@@ -139,8 +139,12 @@ int WindowTitleLineWidth(const TFilmLabelLines &l, const TFilmFonts &f)
 void DrawFilmLine(TLabelLayout &out, const TFilmLabelLines &l, const TFilmFonts &f, int x, int baseline)
 {
     out.text(QPoint(x, baseline), f.Title, l.Title);
+    if (l.Sub.isEmpty() && l.Extra.isEmpty())
+        return;
     x += TextWidth(f.Title, l.Title);
     out.text(QPoint(x, baseline), f.Sub, l.Sub);
+    if (l.Extra.isEmpty())
+        return;
     x += TextWidth(f.Sub, l.Sub);
     out.text(QPoint(x, baseline), f.Extra, l.Extra);
 }
