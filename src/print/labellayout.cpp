@@ -5,9 +5,86 @@
 #include <QFontMetrics>
 #include <QHash>
 #include <QPainter>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <array>
+
+namespace {
+
+// A text in a font it can be drawn in from the layout it was measured with:
+// a pixel-sized font (shaped alike on every device) without lines or
+// spacing of its own, and left-to-right characters without controls,
+// marks or separators, which a text layout lays out and draws exactly as
+// the painter's text call does. Any other text is shaped again to be drawn.
+bool drawnAsMeasured(const QFont &font, const QString &text)
+{
+    if (font.pixelSize() <= 0 || font.underline() || font.overline() || font.strikeOut()
+        || font.letterSpacing() != 0 || font.wordSpacing() != 0 || font.capitalization() != QFont::MixedCase)
+        return false;
+    for (const QChar c : text) {
+        if (c.unicode() < 0x20 || c.isSurrogate() || c.isMark() || c == QChar::ObjectReplacementCharacter)
+            return false;
+        switch (c.category()) {
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph:
+        case QChar::Other_Control:
+        case QChar::Other_Format: return false;
+        default: break;
+        }
+        switch (c.direction()) {
+        case QChar::DirL:
+        case QChar::DirEN:
+        case QChar::DirES:
+        case QChar::DirET:
+        case QChar::DirCS:
+        case QChar::DirWS:
+        case QChar::DirON: break;
+        default: return false;
+        }
+    }
+    return true;
+}
+
+// The text on one line, left to right, its shaping kept for drawing.
+std::shared_ptr<const QTextLayout> shapeLine(const QFont &font, const QString &text)
+{
+    auto layout = std::make_shared<QTextLayout>(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTextDirection(Qt::LeftToRight);
+    layout->setTextOption(option);
+    layout->setCacheEnabled(true);
+    layout->beginLayout();
+    layout->createLine();
+    layout->endLayout();
+    return layout;
+}
+
+// A text is measured to fit it and measured again to place it or what
+// follows it, and then drawn; shaping it costs far more than finding it
+// again, so the last few measured are kept, and with them the only
+// shapings a layout's items may still draw from: a document of many pages
+// holds no shaping.
+struct Measured
+{
+    QFont font;
+    QString text;
+    int width = 0;
+    std::shared_ptr<const QTextLayout> shaped;
+};
+thread_local std::array<Measured, 8> recentlyMeasured;
+thread_local size_t nextMeasured = 0;
+
+const Measured *findMeasured(const QFont &font, const QString &text)
+{
+    for (const Measured &m : recentlyMeasured)
+        if (m.text == text && m.font == font)
+            return &m;
+    return nullptr;
+}
+
+} // namespace
 
 void TLabelLayout::rect(const QRect &r, const QColor &pen, const QColor &brush, int penWidth)
 {
@@ -61,6 +138,8 @@ void TLabelLayout::text(const QPoint &baselineStart, const QFont &font, const QS
     it.p1 = baselineStart;
     it.font = font;
     it.text = s;
+    if (const Measured *m = findMeasured(font, s))
+        it.shaped = m->shaped;
     it.rotation = rotation;
     it.pen = color;
     items.push_back(std::move(it));
@@ -116,6 +195,22 @@ void setTextPen(QPainter &p, const QColor &color)
         p.setPen(color);
 }
 
+// A text drawn from its shaping: the layout's line has its top at the
+// point given, the text's baseline an ascent below it.
+void drawShaped(QPainter &p, const TLabelItem &it, const QTextLayout &shaped)
+{
+    const QPointF top(0, -shaped.lineAt(0).ascent());
+    if (it.rotation == 0) {
+        shaped.draw(&p, QPointF(it.p1) + top);
+        return;
+    }
+    const QTransform caller = p.worldTransform();
+    p.translate(it.p1);
+    p.rotate(it.rotation);
+    shaped.draw(&p, top);
+    p.setWorldTransform(caller);
+}
+
 } // namespace
 
 void PaintLabelLayout(QPainter &p, const TLabelLayout &layout)
@@ -160,6 +255,14 @@ void PaintLabelLayout(QPainter &p, const TLabelLayout &layout)
             break;
         case TLabelItem::Text:
             setTextPen(p, it.pen.isValid() ? it.pen : QColor(Qt::black));
+            // Shaped left to right, as a painter does for text of no
+            // right-to-left letter unless told to lay it out right to left.
+            if (p.layoutDirection() != Qt::RightToLeft) {
+                if (const std::shared_ptr<const QTextLayout> shaped = it.shaped.lock()) {
+                    drawShaped(p, it, *shaped);
+                    break;
+                }
+            }
             if (!font || *font != it.font) {
                 p.setFont(it.font);
                 font = &it.font;
@@ -221,24 +324,18 @@ int TextWidth(const QFont &font, const QString &text)
 {
     if (text.isEmpty())
         return 0;
-    // A text is measured to fit it and measured again to place it or what
-    // follows it; shaping it costs far more than finding it again, so the
-    // last few measured are kept.
-    struct Measured
-    {
-        QFont font;
-        QString text;
-        int width = 0;
-    };
-    thread_local std::array<Measured, 8> recentlyMeasured;
-    thread_local size_t nextMeasured = 0;
-    for (const Measured &m : recentlyMeasured)
-        if (m.text == text && m.font == font)
-            return m.width;
+    if (const Measured *m = findMeasured(font, text))
+        return m->width;
     Measured &m = recentlyMeasured[nextMeasured];
     nextMeasured = (nextMeasured + 1) % recentlyMeasured.size();
     m.font = font;
     m.text = text;
-    m.width = LabelFontMetrics(font).horizontalAdvance(text);
+    if (drawnAsMeasured(font, text)) {
+        m.shaped = shapeLine(font, text);
+        m.width = qRound(m.shaped->lineAt(0).horizontalAdvance());
+    } else {
+        m.shaped.reset();
+        m.width = LabelFontMetrics(font).horizontalAdvance(text);
+    }
     return m.width;
 }

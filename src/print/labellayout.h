@@ -10,7 +10,10 @@
 #include <QImage>
 #include <QRect>
 #include <QString>
+#include <memory>
 #include <vector>
+
+class QTextLayout;
 
 struct TLabelItem
 {
@@ -25,6 +28,11 @@ struct TLabelItem
     int radius = 0;          // RoundRect corner
     QFont font;              // Text (pixel-sized)
     QString text;
+    // Text: the text as it was shaped when it was measured, drawn as it is
+    // instead of being shaped once more while it is among the last few
+    // measured (a layout holds no shaping of its own); else, and when
+    // empty, drawn from font and text.
+    std::weak_ptr<const QTextLayout> shaped;
     int rotation = 0;        // Text: degrees clockwise about p1 (90 reads downwards)
     QImage image;
     QRect clip;              // not null: drawn only inside it (a frame's part of a label)
@@ -62,6 +70,7 @@ QFont LabelFontAtPoints(const QFont &base, int points, double pixelsPerMmY);
 QFontMetrics LabelFontMetrics(const QFont &font);
 // Height of "Pp" in the font: the text height the label rules measure.
 int TextHeightPp(const QFont &font);
-// The width of the text in the font, as a painter's text call draws it; a
-// text of the last few measured is not shaped again.
+// The width of the text in the font, as a painter's text call draws it. A
+// text of the last few measured is not shaped again, and one a layout then
+// takes (TLabelLayout::text) is drawn as it was shaped.
 int TextWidth(const QFont &font, const QString &text);
