@@ -159,11 +159,13 @@ FilmFit measureFilm(const TFilmLabelLines &l, const TFilmFonts &fonts, bool wind
 TFilmFonts fitFilm(const TFilmLabelLines &l, const QFont &base, TFilmTextSizes &sz, bool window, int avail, int pitch,
                    int extraHeight, double perMm)
 {
-    TFilmFonts fonts;
-    TFilmTextSizes measured;
+    TFilmFonts fonts = FilmFonts(base, sz, perMm, l.StrikeOut);
+    TFilmTextSizes measured = sz;
     auto measure = [&] {
-        fonts = FilmFonts(base, sz, perMm, l.StrikeOut);
-        measured = sz;
+        if (!(measured == sz)) {
+            fonts = FilmFonts(base, sz, perMm, l.StrikeOut);
+            measured = sz;
+        }
         return measureFilm(l, fonts, window, avail, pitch, extraHeight);
     };
     auto lower = [&](int &size) {

@@ -23,6 +23,8 @@ bool drawnAsMeasured(const QFont &font, const QString &text)
         || font.letterSpacing() != 0 || font.wordSpacing() != 0 || font.capitalization() != QFont::MixedCase)
         return false;
     for (const QChar c : text) {
+        if (c.unicode() >= 0x20 && c.unicode() < 0x7f) // printable ASCII: all of it may
+            continue;
         if (c.unicode() < 0x20 || c.isSurrogate() || c.isMark() || c == QChar::ObjectReplacementCharacter)
             return false;
         switch (c.category()) {

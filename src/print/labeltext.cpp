@@ -114,14 +114,18 @@ TFilmLabelLines BuildFilmLabelLines(const TLabelMedium &medium, int n, int t, co
 
 TFilmFonts FilmFonts(const QFont &base, const TFilmTextSizes &sizes, double pixelsPerMmY, bool strikeOut)
 {
-    TFilmFonts f;
-    f.Title = LabelFontAtPoints(base, sizes.Title, pixelsPerMmY);
-    f.Sub = LabelFontAtPoints(base, sizes.Sub, pixelsPerMmY);
-    f.Extra = LabelFontAtPoints(base, sizes.Extra, pixelsPerMmY);
-    f.Title.setStrikeOut(strikeOut);
-    f.Sub.setStrikeOut(strikeOut);
-    f.Extra.setStrikeOut(false);
-    return f;
+    QFont title = LabelFontAtPoints(base, sizes.Title, pixelsPerMmY);
+    title.setStrikeOut(strikeOut);
+    // A part in the title's size and strike-out shares the title's font.
+    auto part = [&](int points, bool struck) {
+        if (points == sizes.Title && struck == strikeOut)
+            return title;
+        QFont font = LabelFontAtPoints(base, points, pixelsPerMmY);
+        font.setStrikeOut(struck);
+        return font;
+    };
+    QFont sub = part(sizes.Sub, strikeOut), extra = part(sizes.Extra, false);
+    return TFilmFonts{std::move(title), std::move(sub), std::move(extra)};
 }
 
 int FilmLineWidth(const TFilmLabelLines &l, const TFilmFonts &f)

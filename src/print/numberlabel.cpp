@@ -116,7 +116,9 @@ void DrawNumberLabel(TLabelLayout &out, const TNumberLabelInput &in, int offsetT
     const double perMm = s.yPerMm();
     const int target = s.py(NumberTargetHeight(in.isDVD, in.spineKind, bool(in.rest)));
     // The remaining time's font, made only when there is one.
-    const QFont restFont = in.rest ? LabelFontAtPoints(QFont(QStringLiteral("Arial")), 6, perMm) : QFont();
+    std::optional<QFont> restFont;
+    if (in.rest)
+        restFont = LabelFontAtPoints(QFont(QStringLiteral("Arial")), 6, perMm);
     if (in.separate) {
         const TNumberBox box = SeparateNumberBox(in.isDVD, offsetTenths);
         const QRect r(in.label.left() + s.px(box.left), in.label.top(), s.px(box.width), s.py(box.height));
@@ -130,8 +132,8 @@ void DrawNumberLabel(TLabelLayout &out, const TNumberLabelInput &in, int offsetT
         if (in.rest) {
             const int lineY = top + fm.height();
             out.line(QPoint(r.left(), lineY), QPoint(r.left() + r.width() - 1, lineY));
-            const QPoint at(cx - TextWidth(restFont, *in.rest) / 2, lineY + 1 + LabelFontMetrics(restFont).ascent());
-            out.text(at, restFont, *in.rest);
+            const QPoint at(cx - TextWidth(*restFont, *in.rest) / 2, lineY + 1 + LabelFontMetrics(*restFont).ascent());
+            out.text(at, *restFont, *in.rest);
         }
         return;
     }
@@ -146,8 +148,8 @@ void DrawNumberLabel(TLabelLayout &out, const TNumberLabelInput &in, int offsetT
     if (in.readsDownwards) {
         // Turned clockwise: the tops of the letters face right.
         if (in.rest) {
-            const int restW = TextWidth(restFont, *in.rest);
-            out.text(QPoint(x + LabelFontMetrics(restFont).descent(), midY - restW / 2), restFont, *in.rest, 90);
+            const int restW = TextWidth(*restFont, *in.rest);
+            out.text(QPoint(x + LabelFontMetrics(*restFont).descent(), midY - restW / 2), *restFont, *in.rest, 90);
             x += s.px(20);
             out.line(QPoint(x, midY - w / 2), QPoint(x, midY + w / 2));
         }
@@ -158,8 +160,8 @@ void DrawNumberLabel(TLabelLayout &out, const TNumberLabelInput &in, int offsetT
         if (in.rest) {
             const int lx = x + fm.height() + 1;
             out.line(QPoint(lx, midY - w / 2), QPoint(lx, midY + w / 2));
-            const int restW = TextWidth(restFont, *in.rest);
-            out.text(QPoint(lx + 1 + LabelFontMetrics(restFont).ascent(), midY + restW / 2), restFont, *in.rest, -90);
+            const int restW = TextWidth(*restFont, *in.rest);
+            out.text(QPoint(lx + 1 + LabelFontMetrics(*restFont).ascent(), midY + restW / 2), *restFont, *in.rest, -90);
         }
     }
 }
