@@ -1,6 +1,9 @@
 // 100 media on spine labels (13 to a sheet, three films each) drawn into a
 // PDF through DrawLabel and the one painter, against the same rectangles,
-// titles and numbers written straight in QPainter calls into a QPdfWriter.
+// titles and numbers written straight in QPainter calls into a QPdfWriter:
+// the same outline pen, the titles on the same baselines, the number in the
+// same size turned and centred the same way, so that both PDFs show the
+// same page.
 #include "print/labeldraw.h"
 #include "print/labelformat.h"
 
@@ -9,6 +12,8 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 #include <benchmark/benchmark.h>
 
@@ -73,8 +78,22 @@ void BM_SpineLabelsPdf_PlainQPainter(benchmark::State &state)
     QTemporaryDir dir;
     const std::vector<TLabelMedium> media = hundredMedia();
     const double mm = 600 / 25.4;
-    const QFont title = LabelFontAtPoints(QFont(QStringLiteral("Liberation Sans")), 10, mm);
+    const QFont base(QStringLiteral("Liberation Sans"));
+    const QFont title = LabelFontAtPoints(base, 10, mm);
     const QFontMetrics fm(title);
+    // The number is 10 mm high on every label: its size is found once.
+    const int numberHeight = qRound(10 * mm);
+    int numberPoints = 10;
+    while (QFontMetrics(LabelFontAtPoints(base, numberPoints, mm)).height() < numberHeight)
+        ++numberPoints;
+    while (QFontMetrics(LabelFontAtPoints(base, numberPoints, mm)).height() > numberHeight)
+        --numberPoints;
+    const QFont number = LabelFontAtPoints(base, numberPoints, mm);
+    const QFontMetrics nfm(number);
+    const QPen outline(Qt::black, 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
+    const int h = qRound(20 * mm), wd = qRound(147.3 * mm);
+    // The lines no further apart than the title is high.
+    const int pitch = std::min(qRound(17 * mm / 3), fm.height());
     for (auto _ : state) {
         QPdfWriter w(dir.filePath(QStringLiteral("plain.pdf")));
         pdfWriter(w);
@@ -85,18 +104,20 @@ void BM_SpineLabelsPdf_PlainQPainter(benchmark::State &state)
                 w.newPage();
                 pos = 0;
             }
-            const int y = int(pos++ * 20 * mm), h = int(20 * mm), wd = int(147.3 * mm);
-            p.setPen(Qt::black);
+            const int y = pos++ * h;
+            p.setPen(outline);
             p.drawRect(0, y, wd - 1, h - 1);
             p.setFont(title);
-            const int pitch = int(17 * mm / 3);
             for (int k = 0; k < 3; ++k)
-                p.drawText(QPoint(int(13 * mm), y + int(0.3 * fm.height() + (k * 0.5 + 1) * mm + pitch * (k + 0.5))),
+                p.drawText(QPoint(qRound(13 * mm), y + qRound(0.3 * fm.height() + (k * 0.5 + 1) * mm + pitch * (k + 0.5))),
                            m.Films[size_t(k)].Titel);
+            // Turned clockwise, centred on the label's height.
+            const QString nr = QString::number(m.Nr);
+            p.setFont(number);
             p.save();
-            p.translate(int(1 * mm) + fm.descent(), y + h / 2);
+            p.translate(qRound(1 * mm) + nfm.descent(), y + h / 2 - nfm.horizontalAdvance(nr) / 2);
             p.rotate(90);
-            p.drawText(QPoint(0, 0), QString::number(m.Nr));
+            p.drawText(QPoint(0, 0), nr);
             p.restore();
         }
         p.end();

@@ -155,20 +155,26 @@ FilmFit measureFilm(const TFilmLabelLines &l, const TFilmFonts &fonts, bool wind
 
 // Shrinks the sizes until the film fits or the title is at 4 points; each
 // size stays at 1 point at least and the loop ends when nothing shrinks.
-// Returns the number of reductions.
-int fitFilm(const TFilmLabelLines &l, const QFont &base, TFilmTextSizes &sz, bool window, int avail, int pitch,
-            int extraHeight, double perMm)
+// Returns the fonts of the sizes it ends with.
+TFilmFonts fitFilm(const TFilmLabelLines &l, const QFont &base, TFilmTextSizes &sz, bool window, int avail, int pitch,
+                   int extraHeight, double perMm)
 {
-    int reductions = 0;
-    auto fonts = [&] { return FilmFonts(base, sz, perMm, l.StrikeOut); };
+    TFilmFonts fonts = FilmFonts(base, sz, perMm, l.StrikeOut);
+    TFilmTextSizes measured = sz;
+    auto measure = [&] {
+        if (!(measured == sz)) {
+            fonts = FilmFonts(base, sz, perMm, l.StrikeOut);
+            measured = sz;
+        }
+        return measureFilm(l, fonts, window, avail, pitch, extraHeight);
+    };
     auto lower = [&](int &size) {
         if (size <= 1)
             return false;
         --size;
-        ++reductions;
         return true;
     };
-    FilmFit fit = measureFilm(l, fonts(), window, avail, pitch, extraHeight);
+    FilmFit fit = measure();
     while (!fit.all && sz.Title > 4) {
         bool shrunk = false;
         if (window && fit.title && !fit.sub)
@@ -180,14 +186,16 @@ int fitFilm(const TFilmLabelLines &l, const QFont &base, TFilmTextSizes &sz, boo
         if (sz.Sub < sz.Extra)
             shrunk = lower(sz.Extra) || shrunk;
         if (window) {
-            while (!measureFilm(l, fonts(), window, avail, pitch, extraHeight).extra && lower(sz.Extra))
+            while (!measure().extra && lower(sz.Extra))
                 shrunk = true;
         }
         if (!shrunk)
             break;
-        fit = measureFilm(l, fonts(), window, avail, pitch, extraHeight);
+        fit = measure();
     }
-    return reductions;
+    if (!(measured == sz))
+        fonts = FilmFonts(base, sz, perMm, l.StrikeOut);
+    return fonts;
 }
 
 void drawFilmPictures(TLabelLayout &out, const TLabelMedium &m, int count, const TLabelFormat &f,
@@ -307,16 +315,16 @@ void DrawMediumLabel(TLabelDrawing &res, const TLabelMedium &m, bool printing, T
             std::vector<TFilmLabelLines> lines(static_cast<size_t>(count));
             std::vector<int> ends(static_cast<size_t>(count));
             TFilmTextSizes sizes = g.sizes;
-            auto draw = [&](int k, const TFilmTextSizes &sz) {
+            // Film k in its fonts; the title's height is that of its size
+            // (a struck-out font is as high).
+            auto draw = [&](int k, const TFilmFonts &fonts) {
                 const TFilmLabelLines &l = lines[size_t(k - 1)];
-                const QFont base = l.CategoryFont.value_or(labelFont);
-                const TFilmFonts fonts = FilmFonts(base, sz, perMm, l.StrikeOut);
                 if (window) {
                     DrawWindowFilmLines(out, l, fonts, x, slotTop(k), g.pitch, g.extraHeight,
                                         ends[size_t(k - 1)] - scale.px(10) - x);
                 } else {
                     const int baseline = label.top()
-                                         + LabelBaselineOffset(k, g.pitch, g.gap, ppAt(base, sz.Title, perMm), perMm);
+                                         + LabelBaselineOffset(k, g.pitch, g.gap, TextHeightPp(fonts.Title), perMm);
                     DrawFilmLine(out, l, fonts, x, baseline);
                 }
             };
@@ -343,15 +351,18 @@ void DrawMediumLabel(TLabelDrawing &res, const TLabelMedium &m, bool printing, T
                 const QFont base = l.CategoryFont.value_or(labelFont);
                 if (!s.FilmSizeIdent)
                     sizes = g.sizes;
-                fitFilm(l, base, sizes, window, end - scale.px(10) - x, g.pitch, g.extraHeight, perMm);
+                const TFilmFonts fonts =
+                    fitFilm(l, base, sizes, window, end - scale.px(10) - x, g.pitch, g.extraHeight, perMm);
                 if (sizes.Title <= 4 && printing)
                     res.TooSmall = true;
                 if (!s.FilmSizeIdent)
-                    draw(k, sizes);
+                    draw(k, fonts);
             }
             if (s.FilmSizeIdent)
-                for (int k = 1; k <= count; ++k)
-                    draw(k, sizes);
+                for (int k = 1; k <= count; ++k) {
+                    const TFilmLabelLines &l = lines[size_t(k - 1)];
+                    draw(k, FilmFonts(l.CategoryFont.value_or(labelFont), sizes, perMm, l.StrikeOut));
+                }
         }
     }
 

@@ -5,8 +5,88 @@
 #include <QFontMetrics>
 #include <QHash>
 #include <QPainter>
+#include <QTextLayout>
 
 #include <algorithm>
+#include <array>
+
+namespace {
+
+// A text in a font it can be drawn in from the layout it was measured with:
+// a pixel-sized font (shaped alike on every device) without lines or
+// spacing of its own, and left-to-right characters without controls,
+// marks or separators, which a text layout lays out and draws exactly as
+// the painter's text call does. Any other text is shaped again to be drawn.
+bool drawnAsMeasured(const QFont &font, const QString &text)
+{
+    if (font.pixelSize() <= 0 || font.underline() || font.overline() || font.strikeOut()
+        || font.letterSpacing() != 0 || font.wordSpacing() != 0 || font.capitalization() != QFont::MixedCase)
+        return false;
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x20 && c.unicode() < 0x7f) // printable ASCII: all of it may
+            continue;
+        if (c.unicode() < 0x20 || c.isSurrogate() || c.isMark() || c == QChar::ObjectReplacementCharacter)
+            return false;
+        switch (c.category()) {
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph:
+        case QChar::Other_Control:
+        case QChar::Other_Format: return false;
+        default: break;
+        }
+        switch (c.direction()) {
+        case QChar::DirL:
+        case QChar::DirEN:
+        case QChar::DirES:
+        case QChar::DirET:
+        case QChar::DirCS:
+        case QChar::DirWS:
+        case QChar::DirON: break;
+        default: return false;
+        }
+    }
+    return true;
+}
+
+// The text on one line, left to right, its shaping kept for drawing.
+std::shared_ptr<const QTextLayout> shapeLine(const QFont &font, const QString &text)
+{
+    auto layout = std::make_shared<QTextLayout>(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTextDirection(Qt::LeftToRight);
+    layout->setTextOption(option);
+    layout->setCacheEnabled(true);
+    layout->beginLayout();
+    layout->createLine();
+    layout->endLayout();
+    return layout;
+}
+
+// A text is measured to fit it and measured again to place it or what
+// follows it, and then drawn; shaping it costs far more than finding it
+// again, so the last few measured are kept, and with them the only
+// shapings a layout's items may still draw from: a document of many pages
+// holds no shaping.
+struct Measured
+{
+    QFont font;
+    QString text;
+    int width = 0;
+    std::shared_ptr<const QTextLayout> shaped;
+};
+thread_local std::array<Measured, 8> recentlyMeasured;
+thread_local size_t nextMeasured = 0;
+
+const Measured *findMeasured(const QFont &font, const QString &text)
+{
+    for (const Measured &m : recentlyMeasured)
+        if (m.text == text && m.font == font)
+            return &m;
+    return nullptr;
+}
+
+} // namespace
 
 void TLabelLayout::rect(const QRect &r, const QColor &pen, const QColor &brush, int penWidth)
 {
@@ -60,6 +140,8 @@ void TLabelLayout::text(const QPoint &baselineStart, const QFont &font, const QS
     it.p1 = baselineStart;
     it.font = font;
     it.text = s;
+    if (const Measured *m = findMeasured(font, s))
+        it.shaped = m->shaped;
     it.rotation = rotation;
     it.pen = color;
     items.push_back(std::move(it));
@@ -105,18 +187,48 @@ void setPenAndBrush(QPainter &p, const TLabelItem &it)
         p.setBrush(Qt::NoBrush);
 }
 
+// Text takes only the colour of the pen: a solid pen of that colour that is
+// set already (the outline's, the previous text's) is kept, since every pen
+// change makes a PDF or a printer write the whole pen again.
+void setTextPen(QPainter &p, const QColor &color)
+{
+    const QPen &pen = p.pen();
+    if (pen.style() != Qt::SolidLine || pen.brush().style() != Qt::SolidPattern || pen.color() != color)
+        p.setPen(color);
+}
+
+// A text drawn from its shaping: the layout's line has its top at the
+// point given, the text's baseline an ascent below it.
+void drawShaped(QPainter &p, const TLabelItem &it, const QTextLayout &shaped)
+{
+    const QPointF top(0, -shaped.lineAt(0).ascent());
+    if (it.rotation == 0) {
+        shaped.draw(&p, QPointF(it.p1) + top);
+        return;
+    }
+    const QTransform caller = p.worldTransform();
+    p.translate(it.p1);
+    p.rotate(it.rotation);
+    shaped.draw(&p, top);
+    p.setWorldTransform(caller);
+}
+
 } // namespace
 
 void PaintLabelLayout(QPainter &p, const TLabelLayout &layout)
 {
-    p.save();
+    // The font the painter got from the last text item; a painter takes a
+    // new font as a new one (its engine looked up again at the next text).
+    const QFont *font = nullptr;
     // A run of items with one clip is drawn inside one save of the painter,
     // so that the caller's clip stays in force and is narrowed only there.
     QRect clip;
     for (const TLabelItem &it : layout.items) {
         if (it.clip != clip) {
-            if (!clip.isNull())
+            if (!clip.isNull()) {
                 p.restore();
+                font = nullptr;
+            }
             clip = it.clip;
             if (!clip.isNull()) {
                 p.save();
@@ -144,16 +256,27 @@ void PaintLabelLayout(QPainter &p, const TLabelLayout &layout)
             p.drawEllipse(QRect(it.rect.left(), it.rect.top(), it.rect.width() - 1, it.rect.height() - 1));
             break;
         case TLabelItem::Text:
-            p.setPen(it.pen.isValid() ? it.pen : QColor(Qt::black));
-            p.setFont(it.font);
+            setTextPen(p, it.pen.isValid() ? it.pen : QColor(Qt::black));
+            // Shaped left to right, as a painter does for text of no
+            // right-to-left letter unless told to lay it out right to left.
+            if (p.layoutDirection() != Qt::RightToLeft) {
+                if (const std::shared_ptr<const QTextLayout> shaped = it.shaped.lock()) {
+                    drawShaped(p, it, *shaped);
+                    break;
+                }
+            }
+            if (!font || *font != it.font) {
+                p.setFont(it.font);
+                font = &it.font;
+            }
             if (it.rotation == 0) {
                 p.drawText(it.p1, it.text);
             } else {
-                p.save();
+                const QTransform caller = p.worldTransform();
                 p.translate(it.p1);
                 p.rotate(it.rotation);
                 p.drawText(QPoint(0, 0), it.text);
-                p.restore();
+                p.setWorldTransform(caller);
             }
             break;
         case TLabelItem::Image:
@@ -164,7 +287,6 @@ void PaintLabelLayout(QPainter &p, const TLabelLayout &layout)
     }
     if (!clip.isNull())
         p.restore();
-    p.restore();
 }
 
 QFont LabelFontAtPoints(const QFont &base, int points, double pixelsPerMmY)
@@ -175,7 +297,7 @@ QFont LabelFontAtPoints(const QFont &base, int points, double pixelsPerMmY)
     return f;
 }
 
-static QFontMetrics LabelFontMetrics(const QFont &font)
+QFontMetrics LabelFontMetrics(const QFont &font)
 {
     // Layouts ask for the metrics of a handful of fonts again and again
     // (every label measures its lines at the sizes it tries), and finding a
@@ -202,5 +324,20 @@ int TextHeightPp(const QFont &font)
 
 int TextWidth(const QFont &font, const QString &text)
 {
-    return LabelFontMetrics(font).horizontalAdvance(text);
+    if (text.isEmpty())
+        return 0;
+    if (const Measured *m = findMeasured(font, text))
+        return m->width;
+    Measured &m = recentlyMeasured[nextMeasured];
+    nextMeasured = (nextMeasured + 1) % recentlyMeasured.size();
+    m.font = font;
+    m.text = text;
+    if (drawnAsMeasured(font, text)) {
+        m.shaped = shapeLine(font, text);
+        m.width = qRound(m.shaped->lineAt(0).horizontalAdvance());
+    } else {
+        m.shaped.reset();
+        m.width = LabelFontMetrics(font).horizontalAdvance(text);
+    }
+    return m.width;
 }

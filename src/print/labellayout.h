@@ -6,10 +6,14 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QRect>
 #include <QString>
+#include <memory>
 #include <vector>
+
+class QTextLayout;
 
 struct TLabelItem
 {
@@ -24,6 +28,11 @@ struct TLabelItem
     int radius = 0;          // RoundRect corner
     QFont font;              // Text (pixel-sized)
     QString text;
+    // Text: the text as it was shaped when it was measured, drawn as it is
+    // instead of being shaped once more while it is among the last few
+    // measured (a layout holds no shaping of its own); else, and when
+    // empty, drawn from font and text.
+    std::weak_ptr<const QTextLayout> shaped;
     int rotation = 0;        // Text: degrees clockwise about p1 (90 reads downwards)
     QImage image;
     QRect clip;              // not null: drawn only inside it (a frame's part of a label)
@@ -49,13 +58,19 @@ struct TLabelLayout
 
 // Draws every item in order. The painter's own transformation and clip are
 // kept, so a caller may offset, scale or clip the whole layout; an item's
-// own clip narrows the painter's.
+// own clip narrows the painter's. Pen, brush and font are left as the
+// items set them.
 void PaintLabelLayout(class QPainter &painter, const TLabelLayout &layout);
 
 // The label font at a size in points on a device of the given vertical
 // scale (pixels per millimetre): pixel-sized, so that measuring needs no
 // device and gives what the device shows.
 QFont LabelFontAtPoints(const QFont &base, int points, double pixelsPerMmY);
+// The metrics of a label font; those of a pixel-sized font are found once.
+QFontMetrics LabelFontMetrics(const QFont &font);
 // Height of "Pp" in the font: the text height the label rules measure.
 int TextHeightPp(const QFont &font);
+// The width of the text in the font, as a painter's text call draws it. A
+// text of the last few measured is not shaped again, and one a layout then
+// takes (TLabelLayout::text) is drawn as it was shaped.
 int TextWidth(const QFont &font, const QString &text);

@@ -114,14 +114,18 @@ TFilmLabelLines BuildFilmLabelLines(const TLabelMedium &medium, int n, int t, co
 
 TFilmFonts FilmFonts(const QFont &base, const TFilmTextSizes &sizes, double pixelsPerMmY, bool strikeOut)
 {
-    TFilmFonts f;
-    f.Title = LabelFontAtPoints(base, sizes.Title, pixelsPerMmY);
-    f.Sub = LabelFontAtPoints(base, sizes.Sub, pixelsPerMmY);
-    f.Extra = LabelFontAtPoints(base, sizes.Extra, pixelsPerMmY);
-    f.Title.setStrikeOut(strikeOut);
-    f.Sub.setStrikeOut(strikeOut);
-    f.Extra.setStrikeOut(false);
-    return f;
+    QFont title = LabelFontAtPoints(base, sizes.Title, pixelsPerMmY);
+    title.setStrikeOut(strikeOut);
+    // A part in the title's size and strike-out shares the title's font.
+    auto part = [&](int points, bool struck) {
+        if (points == sizes.Title && struck == strikeOut)
+            return title;
+        QFont font = LabelFontAtPoints(base, points, pixelsPerMmY);
+        font.setStrikeOut(struck);
+        return font;
+    };
+    QFont sub = part(sizes.Sub, strikeOut), extra = part(sizes.Extra, false);
+    return TFilmFonts{std::move(title), std::move(sub), std::move(extra)};
 }
 
 int FilmLineWidth(const TFilmLabelLines &l, const TFilmFonts &f)
@@ -139,8 +143,12 @@ int WindowTitleLineWidth(const TFilmLabelLines &l, const TFilmFonts &f)
 void DrawFilmLine(TLabelLayout &out, const TFilmLabelLines &l, const TFilmFonts &f, int x, int baseline)
 {
     out.text(QPoint(x, baseline), f.Title, l.Title);
+    if (l.Sub.isEmpty() && l.Extra.isEmpty())
+        return;
     x += TextWidth(f.Title, l.Title);
     out.text(QPoint(x, baseline), f.Sub, l.Sub);
+    if (l.Extra.isEmpty())
+        return;
     x += TextWidth(f.Sub, l.Sub);
     out.text(QPoint(x, baseline), f.Extra, l.Extra);
 }

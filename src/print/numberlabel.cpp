@@ -22,6 +22,28 @@ std::function<int(int)> widthAt(const QFont &base, double perMmY, const QString 
     return [&base, perMmY, &text](int points) { return TextWidth(LabelFontAtPoints(base, points, perMmY), text); };
 }
 
+// The number's size fitted into the height and width: grown to growHeight,
+// then shrunk until the text fits. The grown size hangs on the font, the
+// start size and the height alone, the same for every label of a sheet, so
+// the last one is kept and only the shrinking measures the text.
+int fitNumberPoints(const QFont &base, int points, int growHeight, int fitHeight, int maxWidth, double perMmY,
+                    const QString &text)
+{
+    struct Grown
+    {
+        QFont base;
+        int points = 0, growHeight = 0;
+        double perMmY = 0;
+        int grown = 0;
+    };
+    thread_local std::optional<Grown> last;
+    const std::function<int(int)> height = heightAt(base, perMmY);
+    if (!last || last->points != points || last->growHeight != growHeight || last->perMmY != perMmY
+        || last->base != base)
+        last = Grown{base, points, growHeight, perMmY, GrowFontPoints(points, growHeight, height)};
+    return ShrinkFontPoints(last->grown, fitHeight, maxWidth, height, widthAt(base, perMmY, text));
+}
+
 } // namespace
 
 TNumberBox SeparateNumberBox(bool isDVD, int offsetTenths)
@@ -40,18 +62,29 @@ int NumberTargetHeight(bool isDVD, bool spineKind, bool withRest)
     return ((isDVD && spineKind) || withRest) ? 75 : 100;
 }
 
-int FitFontPoints(int points, int growHeight, int fitHeight, int maxWidth, const std::function<int(int)> &height,
-                  const std::function<int(int)> &width)
+int GrowFontPoints(int points, int growHeight, const std::function<int(int)> &height)
 {
     points = std::max(1, points);
     for (int i = 0; i < kFontLoopCap && height(points) < growHeight; ++i)
         ++points;
+    return points;
+}
+
+int ShrinkFontPoints(int points, int fitHeight, int maxWidth, const std::function<int(int)> &height,
+                     const std::function<int(int)> &width)
+{
     for (int i = 0; i < kFontLoopCap && points > 1; ++i) {
         if (height(points) <= fitHeight && width(points) <= maxWidth)
             break;
         --points;
     }
     return points;
+}
+
+int FitFontPoints(int points, int growHeight, int fitHeight, int maxWidth, const std::function<int(int)> &height,
+                  const std::function<int(int)> &width)
+{
+    return ShrinkFontPoints(GrowFontPoints(points, growHeight, height), fitHeight, maxWidth, height, width);
 }
 
 int FitFontPoints(int points, int growHeight, int fitHeight, int maxWidth, const std::function<QSize(int)> &measure)
@@ -82,41 +115,41 @@ void DrawNumberLabel(TLabelLayout &out, const TNumberLabelInput &in, int offsetT
     const QString text = QString::number(in.number);
     const double perMm = s.yPerMm();
     const int target = s.py(NumberTargetHeight(in.isDVD, in.spineKind, bool(in.rest)));
-    const QFont restFont = LabelFontAtPoints(QFont(QStringLiteral("Arial")), 6, perMm);
-    const QFontMetrics restFm(restFont);
+    // The remaining time's font, made only when there is one.
+    std::optional<QFont> restFont;
+    if (in.rest)
+        restFont = LabelFontAtPoints(QFont(QStringLiteral("Arial")), 6, perMm);
     if (in.separate) {
         const TNumberBox box = SeparateNumberBox(in.isDVD, offsetTenths);
         const QRect r(in.label.left() + s.px(box.left), in.label.top(), s.px(box.width), s.py(box.height));
         out.rect(r);
-        const int pts = FitFontPoints(in.fontPoints, target, target, s.px(box.maxTextWidth),
-                                      heightAt(in.font, perMm), widthAt(in.font, perMm, text));
+        const int pts = fitNumberPoints(in.font, in.fontPoints, target, target, s.px(box.maxTextWidth), perMm, text);
         const QFont f = LabelFontAtPoints(in.font, pts, perMm);
-        const QFontMetrics fm(f);
+        const QFontMetrics fm = LabelFontMetrics(f);
         const int cx = in.label.left() + s.px(box.centreX);
         const int top = in.label.top() + s.py(5);
-        out.text(QPoint(cx - fm.horizontalAdvance(text) / 2, top + fm.ascent()), f, text);
+        out.text(QPoint(cx - TextWidth(f, text) / 2, top + fm.ascent()), f, text);
         if (in.rest) {
             const int lineY = top + fm.height();
             out.line(QPoint(r.left(), lineY), QPoint(r.left() + r.width() - 1, lineY));
-            out.text(QPoint(cx - restFm.horizontalAdvance(*in.rest) / 2, lineY + 1 + restFm.ascent()), restFont,
-                     *in.rest);
+            const QPoint at(cx - TextWidth(*restFont, *in.rest) / 2, lineY + 1 + LabelFontMetrics(*restFont).ascent());
+            out.text(at, *restFont, *in.rest);
         }
         return;
     }
     // On the label itself, turned; the width runs along the label's height.
     const int maxWidth = s.py(in.labelHeightTenths * 8 / 10);
-    const int pts = FitFontPoints(in.fontPoints, target, target, maxWidth,
-                                  heightAt(in.font, perMm), widthAt(in.font, perMm, text));
+    const int pts = fitNumberPoints(in.font, in.fontPoints, target, target, maxWidth, perMm, text);
     const QFont f = LabelFontAtPoints(in.font, pts, perMm);
-    const QFontMetrics fm(f);
-    const int w = fm.horizontalAdvance(text);
+    const QFontMetrics fm = LabelFontMetrics(f);
+    const int w = TextWidth(f, text);
     const int midY = in.label.top() + in.label.height() / 2;
     int x = in.label.left() + s.px(offsetTenths);
     if (in.readsDownwards) {
         // Turned clockwise: the tops of the letters face right.
         if (in.rest) {
-            const int restW = restFm.horizontalAdvance(*in.rest);
-            out.text(QPoint(x + restFm.descent(), midY - restW / 2), restFont, *in.rest, 90);
+            const int restW = TextWidth(*restFont, *in.rest);
+            out.text(QPoint(x + LabelFontMetrics(*restFont).descent(), midY - restW / 2), *restFont, *in.rest, 90);
             x += s.px(20);
             out.line(QPoint(x, midY - w / 2), QPoint(x, midY + w / 2));
         }
@@ -127,8 +160,8 @@ void DrawNumberLabel(TLabelLayout &out, const TNumberLabelInput &in, int offsetT
         if (in.rest) {
             const int lx = x + fm.height() + 1;
             out.line(QPoint(lx, midY - w / 2), QPoint(lx, midY + w / 2));
-            const int restW = restFm.horizontalAdvance(*in.rest);
-            out.text(QPoint(lx + 1 + restFm.ascent(), midY + restW / 2), restFont, *in.rest, -90);
+            const int restW = TextWidth(*restFont, *in.rest);
+            out.text(QPoint(lx + 1 + LabelFontMetrics(*restFont).ascent(), midY + restW / 2), *restFont, *in.rest, -90);
         }
     }
 }
@@ -140,12 +173,11 @@ void DrawNumberOnlyLabel(TLabelLayout &out, const QRect &label, int number, cons
     const double perMm = s.yPerMm();
     const int margin = s.py(10), marginX = s.px(10);
     // Grown to the label's height, then shrunk into the label less margins.
-    const int pts = FitFontPoints(fontPoints, label.height(), label.height() - 2 * margin,
-                                  label.width() - 2 * marginX,
-                                  heightAt(font, perMm), widthAt(font, perMm, text));
+    const int pts = fitNumberPoints(font, fontPoints, label.height(), label.height() - 2 * margin,
+                                    label.width() - 2 * marginX, perMm, text);
     const QFont f = LabelFontAtPoints(font, pts, perMm);
-    const QFontMetrics fm(f);
-    out.text(QPoint(label.left() + (label.width() - fm.horizontalAdvance(text)) / 2,
+    const QFontMetrics fm = LabelFontMetrics(f);
+    out.text(QPoint(label.left() + (label.width() - TextWidth(f, text)) / 2,
                     label.top() + (label.height() - fm.height()) / 2 + fm.ascent()),
              f, text);
 }

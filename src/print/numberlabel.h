@@ -34,6 +34,10 @@ int NumberTargetHeight(bool isDVD, bool spineKind, bool withRest);
 // Never below 1 point; both loops are capped.
 int FitFontPoints(int startPoints, int growHeight, int fitHeight, int maxWidth,
                   const std::function<int(int points)> &height, const std::function<int(int points)> &width);
+// Its two steps: the grown size (at least 1 point), and that size shrunk.
+int GrowFontPoints(int startPoints, int growHeight, const std::function<int(int points)> &height);
+int ShrinkFontPoints(int points, int fitHeight, int maxWidth, const std::function<int(int points)> &height,
+                     const std::function<int(int points)> &width);
 int FitFontPoints(int startPoints, int growHeight, int fitHeight, int maxWidth,
                   const std::function<QSize(int points)> &measure);
 

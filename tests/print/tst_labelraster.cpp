@@ -8,9 +8,13 @@
 #include "print/numberlabel.h"
 #include "print/sheetlayout.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QtTest>
+
+#include <functional>
 
 namespace {
 
@@ -100,6 +104,34 @@ void checkUpright7(const QImage &upright)
     QVERIFY(footLeft < glyph.width() * 2 / 3);
 }
 
+// The page a painting gives, as an image and as the content of a PDF (its
+// dates left out), to compare two ways of drawing the same thing.
+QImage paintedImage(const std::function<void(QPainter &)> &paint)
+{
+    QImage img(600, 600, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    paint(p);
+    return img;
+}
+
+QByteArray paintedPdf(const std::function<void(QPainter &)> &paint)
+{
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter pdf(&buffer);
+        QPainter p(&pdf);
+        paint(p);
+    }
+    QByteArray content;
+    for (const QByteArray &line : bytes.split('\n'))
+        if (!line.contains("Date"))
+            content += line + '\n';
+    return content;
+}
+
 } // namespace
 
 class TestLabelRaster : public QObject
@@ -164,6 +196,47 @@ private slots:
             // Reading downwards is a clockwise turn: turn it back.
             const QImage upright = img.transformed(QTransform().rotate(down ? -90 : 90));
             checkUpright7(upright);
+        }
+    }
+
+    void measuredTextIsDrawnAsThePainterDrawsIt()
+    {
+        // A text the layout measured is drawn from that measuring where it
+        // can be: it must come out as the painter's own text call draws it,
+        // in an image and in a PDF, turned or not, and a text or font the
+        // measuring cannot stand in for (tab, right-to-left letters, a
+        // combining mark, strike-out, a painter set right to left) is left
+        // to the painter.
+        const QFont plain = LabelFontAtPoints(QFont(QStringLiteral("DejaVu Sans")), 12, 10.0);
+        QFont struck = plain;
+        struck.setStrikeOut(true);
+        const QStringList texts = {QStringLiteral("AVAWAY Tüte"),      QStringLiteral("  (ca. 1:30 LP)"),
+                                   QStringLiteral("(freier Bereich)  "), QStringLiteral("a\tb"),
+                                   QStringLiteral("שלום 12"),            QStringLiteral("Ce\u0301sar"),
+                                   QStringLiteral("Film (2)")};
+        for (const QFont &font : {plain, struck}) {
+            for (const QString &text : texts) {
+                QCOMPARE(TextWidth(font, text), QFontMetrics(font).horizontalAdvance(text));
+                TLabelLayout out;
+                out.text(QPoint(40, 300), font, text);
+                out.text(QPoint(300, 40), font, text, 90);
+                for (Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+                    auto ours = [&](QPainter &p) {
+                        p.setLayoutDirection(direction);
+                        PaintLabelLayout(p, out);
+                    };
+                    auto painters = [&](QPainter &p) {
+                        p.setLayoutDirection(direction);
+                        p.setFont(font);
+                        p.drawText(QPoint(40, 300), text);
+                        p.translate(300, 40);
+                        p.rotate(90);
+                        p.drawText(QPoint(0, 0), text);
+                    };
+                    QCOMPARE(paintedImage(ours), paintedImage(painters));
+                    QCOMPARE(paintedPdf(ours), paintedPdf(painters));
+                }
+            }
         }
     }
 };
