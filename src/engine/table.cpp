@@ -499,11 +499,20 @@ int Table::sourceCountOnly()
         int p = 1;
         for (const QVariant &b : binds)
             bindValue(st, p++, b);
+        // A write transaction keeps its changed pages in the cache: only
+        // a count outside one passes through a small cache.
+        const bool passing = !session().inTransaction();
+        if (passing)
+            m_file->setPassingCache(true);
         const int rc = sqlite3_step(st);
         const qint64 n = rc == SQLITE_ROW ? sqlite3_column_int64(st, 0) : 0;
+        const int ext = sqlite3_extended_errcode(session().handle());
+        const QString msg = QString::fromUtf8(sqlite3_errmsg(session().handle()));
         sqlite3_reset(st);
+        if (passing)
+            m_file->setPassingCache(false);
         if (rc != SQLITE_ROW)
-            failLast();
+            session().fail(ext, msg, m_file.get());
         m_counted = std::max(n, qint64(m_order.size()));
     }
     return int(m_counted);

@@ -213,6 +213,26 @@ void TableFile::reload()
     readDefinition(m_session->handle(), m_alias, m_path, m_def, m_hasPrimary, m_usable);
 }
 
+void TableFile::setPassingCache(bool on)
+{
+    // A few pages are enough for SQLite to step through a b-tree.
+    constexpr int kPassingPages = 16;
+    sqlite3 *db = m_session->handle();
+    const QString pragma = QStringLiteral("PRAGMA %1.cache_size").arg(quoteIdent(m_alias));
+    if (on == m_cacheSize.has_value())
+        return;
+    if (on) {
+        Stmt st(db, pragma);
+        if (!st.ok() || st.step() != SQLITE_ROW)
+            return;
+        m_cacheSize = int(st.integer(0));
+    }
+    const int pages = on ? kPassingPages : *m_cacheSize;
+    if (!on)
+        m_cacheSize.reset();
+    sqlite3_exec(db, (pragma + QLatin1Char('=') + QString::number(pages)).toUtf8().constData(), nullptr, nullptr, nullptr);
+}
+
 void TableFile::addListener(const void *owner, std::function<void()> fn)
 {
     m_listeners.emplace_back(owner, std::move(fn));
