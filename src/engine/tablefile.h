@@ -86,7 +86,8 @@ private:
     int m_openMode = 0;
     int m_writeMode = 0;
     quint64 m_announced = 0;
-    std::optional<int> m_cacheSize; // the file's own cache size, while passing
+    std::optional<int> m_cacheSize; // the file's own cache size, once read
+    bool m_passing = false;
     std::vector<std::pair<const void *, std::function<void()>>> m_listeners;
 };
 
