@@ -29,8 +29,9 @@ QString fileExtension(const QString &path);
 // The name without its last extension ("a/b.c.d" -> "a/b.c").
 QString stripExtension(const QString &path);
 
-// The names in a folder that begin with prefix in any letter case, as the
-// name filter "prefix*" finds them, without a pattern to build and compile.
+// The names in a folder that begin with prefix, in any letter case as a
+// name filter matches, the prefix taken as written (no wildcards in it);
+// no pattern is built and compiled for the test.
 QStringList namesStartingWith(const QString &folder, const QString &prefix, QDir::Filters filters);
 
 } // namespace platform
