@@ -3,6 +3,7 @@
 #include "data/databaseplaces.h"
 #include "engine/engineerror.h"
 #include "engine/table.h"
+#include "platform/paths.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -271,8 +272,8 @@ TSwapRecovery RecoverDatabaseSwap(const QString &base)
     }
     // What an interrupted copy left beside the target: an unfinished copy
     // (no marker was written for it) or a previous state not yet removed.
-    const QStringList leftovers = QDir(parent).entryList({name + CopyTagPrefix + QLatin1Char('*')},
-                                                         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const QStringList leftovers = platform::namesStartingWith(parent, name + CopyTagPrefix,
+                                                              QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QString &entry : leftovers)
         removeEntry(parent + QLatin1Char('/') + entry);
     QFile::remove(marker + QStringLiteral(".neu"));

@@ -6,6 +6,8 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace dbui {
 
 namespace {
@@ -67,8 +69,9 @@ QString displayText(engine::FieldType type, const QVariant &value)
 {
     if (type == engine::FieldType::Memo) {
         const QString text = editText(type, value);
-        const qsizetype end = text.indexOf(QRegularExpression(QStringLiteral("[\\r\\n]")));
-        return end < 0 ? text : text.left(end);
+        // Up to the first line break.
+        const auto end = std::find_if(text.cbegin(), text.cend(), [](QChar c) { return c == u'\r' || c == u'\n'; });
+        return text.left(end - text.cbegin());
     }
     if (type == engine::FieldType::Graphic)
         return (!value.isValid() || value.isNull()

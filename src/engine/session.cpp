@@ -3,6 +3,7 @@
 #include "engine/sqlfunctions.h"
 #include "engine/sqlutil.h"
 #include "engine/tablefile.h"
+#include "platform/paths.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -92,8 +93,10 @@ int Session::removeStaleSessionFiles(const QString &folder)
     // rolled back from it when the table is opened next.
     int removed = 0;
     const QDir dir(folder);
-    const QStringList names = dir.entryList({QStringLiteral("tarvo-*.ses*")}, QDir::Files | QDir::Hidden);
-    for (const QString &name : names) {
+    const QString prefix = QStringLiteral("tarvo-");
+    for (const QString &name : platform::namesStartingWith(folder, prefix, QDir::Files | QDir::Hidden)) {
+        if (name.indexOf(QLatin1String(".ses"), prefix.size(), Qt::CaseInsensitive) < 0)
+            continue;
         bool ok = false;
         const qint64 pid = name.section(u'-', 1, 1).toLongLong(&ok);
         if (!ok || processAlive(pid))

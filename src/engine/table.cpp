@@ -112,16 +112,15 @@ void Table::openSource()
                                   QStringLiteral("Der Tabelle \"%1\" fehlt das Feld \"%2\". Sie stammt nicht aus "
                                                  "dieser Tarvo-Version oder ist beschädigt.")
                                       .arg(shownName(), need));
-        QStringList cols;
-        for (const FieldDef &f : def.fields) {
+        for (const FieldDef &f : def.fields)
             defineField(f);
-            cols << quoteIdent(f.name);
-        }
         resolveIndex(m_indexName, m_index, m_indexFields);
         m_keySql.clear();
-        Stmt probe(session().handle(), QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?").arg(cols.join(QLatin1Char(',')), m_sqlTable));
-        if (!probe.ok())
-            throw EngineError(ErrNotATable, QStringLiteral("Die Tabelle \"%1\" ist beschädigt: %2").arg(shownName(), probe.error()));
+        // The statement that reads one record is the probe that the file
+        // has every field its definition names.
+        if (!prepareRecordStatement(&m_rowStmt, false))
+            throw EngineError(ErrNotATable, QStringLiteral("Die Tabelle \"%1\" ist beschädigt: %2")
+                                                .arg(shownName(), QString::fromUtf8(sqlite3_errmsg(session().handle()))));
         m_rangeOn = false;
         m_orderValid = false;
         m_posMapValid = false;
@@ -525,11 +524,20 @@ int Table::sourceCountOnly()
         int p = 1;
         for (const QVariant &b : binds)
             bindValue(st, p++, b);
+        // A write transaction keeps its changed pages in the cache: only
+        // a count outside one passes through a small cache.
+        const bool passing = !session().inTransaction();
+        if (passing)
+            m_file->setPassingCache(true);
         const int rc = sqlite3_step(st);
         const qint64 n = rc == SQLITE_ROW ? sqlite3_column_int64(st, 0) : 0;
+        const int ext = sqlite3_extended_errcode(session().handle());
+        const QString msg = QString::fromUtf8(sqlite3_errmsg(session().handle()));
         sqlite3_reset(st);
+        if (passing)
+            m_file->setPassingCache(false);
         if (rc != SQLITE_ROW)
-            failLast();
+            session().fail(ext, msg, m_file.get());
         m_counted = std::max(n, qint64(m_order.size()));
     }
     return int(m_counted);
@@ -619,27 +627,31 @@ void Table::readRecord(sqlite3_stmt *st, std::vector<QVariant> &values) const
         values[size_t(i)] = readColumn(st, i + 1, def.fields[i].type);
 }
 
-void Table::fetchRows(int first, int count, std::vector<std::vector<QVariant>> &out)
+bool Table::prepareRecordStatement(sqlite3_stmt **stmt, bool block)
 {
-    if (!m_rowStmt || !m_blockStmt) {
-        const QString cols = recordColumns();
+    if (*stmt)
+        return true;
+    QString where = QStringLiteral("=?");
+    if (block) {
         QStringList q;
         for (int i = 0; i < kBlock; ++i)
             q << QStringLiteral("?");
-        for (auto [stmt, sql] : {std::pair{&m_rowStmt, QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?").arg(cols, m_sqlTable)},
-                                 std::pair{&m_blockStmt, QStringLiteral("SELECT %1 FROM %2 WHERE rowid IN (%3)").arg(cols, m_sqlTable, q.join(QLatin1Char(',')))}}) {
-            if (*stmt)
-                continue;
-            QByteArray u = sql.toUtf8();
-            if (sqlite3_prepare_v2(session().handle(), u.constData(), int(u.size()), stmt, nullptr) != SQLITE_OK)
-                failLast();
-        }
+        where = QStringLiteral(" IN (%1)").arg(q.join(QLatin1Char(',')));
     }
+    const QByteArray u = QStringLiteral("SELECT %1 FROM %2 WHERE rowid%3").arg(recordColumns(), m_sqlTable, where).toUtf8();
+    return sqlite3_prepare_v2(session().handle(), u.constData(), int(u.size()), stmt, nullptr) == SQLITE_OK;
+}
+
+void Table::fetchRows(int first, int count, std::vector<std::vector<QVariant>> &out)
+{
     // Read ahead only over the ids read already: reading more of them could
     // renumber the rows under the record being read.
     const int n = std::min<int>(count, int(m_order.size()) - first);
     const int places = n == 1 ? 1 : kBlock;
-    sqlite3_stmt *st = n == 1 ? m_rowStmt : m_blockStmt;
+    sqlite3_stmt **stmt = n == 1 ? &m_rowStmt : &m_blockStmt;
+    if (!prepareRecordStatement(stmt, n != 1))
+        failLast();
+    sqlite3_stmt *st = *stmt;
     // Row id and place in the block, sorted by row id: the rows come back in
     // that order, so each is found by a binary search without a hash table.
     std::pair<qint64, int> slot[kBlock];

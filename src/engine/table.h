@@ -166,6 +166,9 @@ private:
     QString recordColumns();          // "rowid," and every field, for reading records
     QString m_recordColumns;          // ... kept while the statements are
     void readRecord(sqlite3_stmt *st, std::vector<QVariant> &values) const; // from such a statement
+    // Prepares the statement that reads one record by its row id, or a block
+    // of them, unless it is there; false when SQLite refuses it.
+    bool prepareRecordStatement(sqlite3_stmt **stmt, bool block);
     int m_lastRead = -2;
     // A forward walk reads its rows from one statement over the table in its
     // order and range, stepped row by row. It is released when control

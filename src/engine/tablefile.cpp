@@ -132,19 +132,29 @@ static void readDefinition(sqlite3 *db, const QString &schema, const QString &pa
         if (st.step() != SQLITE_ROW || st.text(0) != QLatin1String(kFormat))
             throw damaged();
     }
+    QStringList built;
     {
         // A table file holds our tables and their indexes only. A trigger
         // would run on the user's edits, a view or virtual table could reach
         // anything: such a file is refused before any statement touches it.
-        Stmt st(db, QStringLiteral("SELECT count(*) FROM %1sqlite_master WHERE NOT ("
-                                   "(type='table' AND name IN ('data','tarvo_meta','tarvo_fields','tarvo_indexes') "
-                                   "AND sql NOT LIKE 'CREATE VIRTUAL%%') "
-                                   "OR (type='index' AND tbl_name IN ('data','tarvo_meta','tarvo_fields','tarvo_indexes')) "
-                                   "OR (type='table' AND name LIKE 'sqlite\\_%%' ESCAPE '\\'))")
-                        .arg(s));
-        if (!st.ok() || st.step() != SQLITE_ROW)
+        // The same pass names the indexes the file has built.
+        const QString ours = QStringLiteral("(%1='data' OR %1='tarvo_meta' OR %1='tarvo_fields' OR %1='tarvo_indexes')");
+        Stmt st(db, QStringLiteral("SELECT name, type='index', NOT ("
+                                   "(type='table' AND %2 AND sql NOT LIKE 'CREATE VIRTUAL%%') "
+                                   "OR (type='index' AND %3) "
+                                   "OR (type='table' AND name LIKE 'sqlite\\_%%' ESCAPE '\\')) FROM %1sqlite_master")
+                        .arg(s, ours.arg(QLatin1String("name")), ours.arg(QLatin1String("tbl_name"))));
+        if (!st.ok())
             throw damaged();
-        if (st.integer(0) != 0)
+        bool foreign = false;
+        while (st.step() == SQLITE_ROW) {
+            if (st.integer(1) != 0)
+                built << st.text(0);
+            foreign = foreign || st.integer(2) == 1;
+        }
+        if (st.rc() != SQLITE_DONE)
+            throw damaged();
+        if (foreign)
             throw EngineError(ErrNotATable, QStringLiteral("Die Tabelle \"%1\" ist beschädigt: die Datei enthält fremde Bestandteile (Trigger, Sichten oder fremde Tabellen) und wird nicht geöffnet.").arg(nativeName(path)));
     }
     def = TableDef();
@@ -167,14 +177,6 @@ static void readDefinition(sqlite3 *db, const QString &schema, const QString &pa
         }
         if (st.rc() != SQLITE_DONE || def.fields.isEmpty())
             throw damaged();
-    }
-    QStringList built;
-    {
-        Stmt st(db, QStringLiteral("SELECT name FROM %1sqlite_master WHERE type='index'").arg(s));
-        if (!st.ok())
-            throw damaged();
-        while (st.step() == SQLITE_ROW)
-            built << st.text(0);
     }
     hasPrimary = false;
     usable.clear();
@@ -211,6 +213,25 @@ static void readDefinition(sqlite3 *db, const QString &schema, const QString &pa
 void TableFile::reload()
 {
     readDefinition(m_session->handle(), m_alias, m_path, m_def, m_hasPrimary, m_usable);
+}
+
+void TableFile::setPassingCache(bool on)
+{
+    // A few pages are enough for SQLite to step through a b-tree.
+    constexpr int kPassingPages = 16;
+    if (on == m_passing)
+        return;
+    sqlite3 *db = m_session->handle();
+    const QString pragma = QStringLiteral("PRAGMA %1.cache_size").arg(quoteIdent(m_alias));
+    if (!m_cacheSize) {
+        Stmt st(db, pragma);
+        if (!st.ok() || st.step() != SQLITE_ROW)
+            return;
+        m_cacheSize = int(st.integer(0));
+    }
+    m_passing = on;
+    const int pages = on ? kPassingPages : *m_cacheSize;
+    sqlite3_exec(db, (pragma + QLatin1Char('=') + QString::number(pages)).toUtf8().constData(), nullptr, nullptr, nullptr);
 }
 
 void TableFile::addListener(const void *owner, std::function<void()> fn)

@@ -11,6 +11,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 struct sqlite3;
@@ -37,6 +38,12 @@ public:
 
     // Re-reads the definition after a change of the file's structure.
     void reload();
+
+    // While on, the file's pages go through a cache of a few pages: for a
+    // statement that passes once over a whole index (a count), whose pages
+    // would only push the others out and take memory page by page. Off
+    // gives the file its own cache size back.
+    void setPassingCache(bool on);
 
     // Users within the session: tables open on it, exclusive holder.
     int tableUsers = 0;
@@ -79,6 +86,8 @@ private:
     int m_openMode = 0;
     int m_writeMode = 0;
     quint64 m_announced = 0;
+    std::optional<int> m_cacheSize; // the file's own cache size, once read
+    bool m_passing = false;
     std::vector<std::pair<const void *, std::function<void()>>> m_listeners;
 };
 

@@ -62,4 +62,11 @@ QString stripExtension(const QString &path)
     return path.left(path.size() - ext.size());
 }
 
+QStringList namesStartingWith(const QString &folder, const QString &prefix, QDir::Filters filters)
+{
+    QStringList names = QDir(folder).entryList(filters);
+    names.removeIf([&](const QString &n) { return !n.startsWith(prefix, Qt::CaseInsensitive); });
+    return names;
+}
+
 } // namespace platform

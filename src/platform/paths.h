@@ -2,7 +2,9 @@
 // come from databases made on Windows); on disk the platform's "/" is used.
 #pragma once
 
+#include <QDir>
 #include <QString>
+#include <QStringList>
 
 namespace platform {
 
@@ -26,5 +28,10 @@ QString withTrailingSeparator(const QString &folder);
 QString fileExtension(const QString &path);
 // The name without its last extension ("a/b.c.d" -> "a/b.c").
 QString stripExtension(const QString &path);
+
+// The names in a folder that begin with prefix, in any letter case as a
+// name filter matches, the prefix taken as written (no wildcards in it);
+// no pattern is built and compiled for the test.
+QStringList namesStartingWith(const QString &folder, const QString &prefix, QDir::Filters filters);
 
 } // namespace platform

@@ -631,6 +631,22 @@ private slots:
         QCOMPARE(fx.field("Len")->asInteger(), 24);
     }
 
+    void numberAndLengthTakeDigitsOnly()
+    {
+        fx.addMedium(QStringLiteral("VHS-SB"), 1, 240);
+        TMainform &m = fx.open();
+        fx.unlock();
+        for (const char *name : {"DBNr", "DBLen"}) {
+            auto *e = m.Component<dbui::DbEdit>(name);
+            const QString before = e->text();
+            e->setFocus();
+            e->end(false);
+            QTest::keyClicks(e, QStringLiteral("7-x ,8\u00B2"));
+            QCOMPARE(e->text(), before + QStringLiteral("78"));
+        }
+        m.Table1->cancel();
+    }
+
     void firstLendingShowsTheTwoHints()
     {
         fx.addMedium(QStringLiteral("VHS-SB"), 1, 240);

@@ -45,6 +45,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -328,15 +329,21 @@ void TMainform::FormShow()
     Records->rest1to5 = bRest1bis4;
     Records->networkMode = NetworkMode;
     const TStartDatabase start = ChooseStartDatabase(CmdFirstArg, DBFile, PersDBFile);
-    if (start.Use)
-        OpenDatabaseTablesAtStart(start.Base, start.PersBase);
-    LoadFreeQueryMenu();
-    Menus->ShowFreeQueryMenu();
-    if (NetworkMode) {
-        NetRefresh->setInterval(NetRefreshInterval);
-        NetRefresh->start();
+    {
+        // The window comes on screen when its show event has returned: the
+        // film slots and the status line are drawn once, below, for the
+        // tables as the start leaves them.
+        const QScopedValueRollback<bool> hold(m_holdViews, true);
+        if (start.Use)
+            OpenDatabaseTablesAtStart(start.Base, start.PersBase);
+        LoadFreeQueryMenu();
+        Menus->ShowFreeQueryMenu();
+        if (NetworkMode) {
+            NetRefresh->setInterval(NetRefreshInterval);
+            NetRefresh->start();
+        }
+        SyncReadOnlyState();
     }
-    SyncReadOnlyState();
     ShowMediumFilms();
     UpdateStatusLine();
 }

@@ -274,6 +274,9 @@ private:
     bool m_shown = false;
     bool m_programWrites = false;   // values the program itself writes
     bool m_inDataChange = false;
+    // While the first show opens the stored database, the film slots and the
+    // status line wait: the show draws them once when every table is open.
+    bool m_holdViews = false;
     QMap<QString, QPixmap> m_notesPictures;
     QPixmap m_stripActive, m_stripNormal;
     QFont m_slotFont;

@@ -24,10 +24,32 @@
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
-#include <QRegularExpressionValidator>
+#include <QValidator>
 #include <QToolButton>
 
 using namespace mainparts;
+
+namespace {
+
+// Digits only (none at all too): what the pattern "[0-9]*" accepts, told
+// without a pattern to compile when the first value is shown.
+class DigitsValidator : public QValidator
+{
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &pos) const override
+    {
+        for (const QChar c : std::as_const(input)) {
+            if (c < u'0' || c > u'9') {
+                pos = int(input.size());
+                return Invalid;
+            }
+        }
+        return Acceptable;
+    }
+};
+
+} // namespace
 
 void TMainform::buildToolBar()
 {
@@ -152,7 +174,7 @@ void TMainform::buildCard()
     LabelLen->setBuddy(DBLen);
     // Number and length take digits only (a length is never negative).
     for (dbui::DbEdit *e : {DBNr, DBLen})
-        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
+        e->setValidator(new DigitsValidator(e));
     LabelMin = makeLabel(PanelKrt, "LabelMin", QStringLiteral("min"), QRect(126, 45, 26, 18));
     LabelRest = makeLabel(PanelKrt, "LabelRest", QStringLiteral("Rest:"), QRect(170, 45, 36, 18));
     DBTRest = named(new dbui::DbText(PanelKrt), "DBTRest");

@@ -60,6 +60,8 @@ int highestFilmNr(const engine::Table &films, const QString &kind, int nr)
 
 void TMainform::ShowMediumFilms()
 {
+    if (m_holdViews)
+        return;
     const bool open = Table1->active() && Table2->active() && !Table1->isEmpty();
     QString kind;
     int nr = 0;
@@ -266,6 +268,8 @@ void TMainform::UpdatePercentBar()
 
 void TMainform::UpdateStatusLine()
 {
+    if (m_holdViews)
+        return;
     const bool open = Table1->active();
     const StatusLine s = StatusLineTexts(open, open && Table1->filtered(), open ? Table1->recordCount() : 0,
                                          Table2->active() ? Table2->recordCount() : 0,
