@@ -327,14 +327,67 @@ int TParadoxTable::fieldIndex(const QString &name) const
     return -1;
 }
 
+// Where record n starts in the file, found as pxlib finds it: in its list
+// of the table's data blocks, the first block of the data level whose count
+// of records goes beyond what the blocks before it hold. pxlib walks that
+// list from its start for every record, which makes reading a table take
+// time growing with the square of its size; the walk here goes on from the
+// block of the record found last when the records are read in order.
+bool TParadoxTable::recordPosition(int n, long &pos)
+{
+    const auto *blocks = static_cast<const pxpindex_t *>(m_doc->px_indexdata);
+    if (m_walkRecord < 0 || n < m_walkRecord) {
+        m_walkBlock = 0;
+        m_walkRest = n;
+    } else {
+        // The blocks passed for the record before are passed for this one too.
+        m_walkRest += n - m_walkRecord;
+    }
+    m_walkRecord = n;
+    for (; m_walkBlock < m_doc->px_indexdatalen; ++m_walkBlock) {
+        const pxpindex_t &block = blocks[m_walkBlock];
+        if (block.level != 1)
+            continue;
+        if (m_walkRest < block.numrecords) {
+            const pxhead_t *head = m_doc->px_head;
+            // A block begins with six bytes: the numbers of the next and
+            // previous blocks and the size of its records.
+            pos = long(block.blocknumber - 1) * head->px_maxtablesize * 1024 + head->px_headersize + 6
+                  + long(m_walkRest) * head->px_recordsize;
+            return true;
+        }
+        m_walkRest -= block.numrecords;
+    }
+    m_walkRecord = -1;
+    return false;
+}
+
+// Record n into the buffer, read as pxlib reads it (a protected table's
+// blocks are deciphered by its read function); its place in the file.
+bool TParadoxTable::readRecord(int n, long &recordPos)
+{
+    pxdoc_t *doc = m_doc.get();
+    if (n < 0 || n >= m_records)
+        return false;
+    if (!doc->px_indexdata) {
+        int deleted = 0;
+        pxdatablockinfo_t info{};
+        if (!PX_get_record2(doc, n, m_buffer.data(), &deleted, &info))
+            return false;
+        recordPos = info.recordpos;
+        return true;
+    }
+    return recordPosition(n, recordPos) && doc->seek(doc, doc->px_stream, recordPos, SEEK_SET) >= 0
+           && int(doc->read(doc, doc->px_stream, size_t(doc->px_head->px_recordsize), m_buffer.data())) >= 0;
+}
+
 QVariantList TParadoxTable::record(int n)
 {
     char *data = m_buffer.data();
-    int deleted = 0;
-    pxdatablockinfo_t info{};
-    if (n < 0 || n >= m_records || !PX_get_record2(m_doc.get(), n, data, &deleted, &info))
+    long recordPos = 0;
+    if (!readRecord(n, recordPos))
         throw TParadoxError(QStringLiteral("Datensatz %1 der Tabelle \"%2\" ist nicht lesbar.").arg(n + 1).arg(QFileInfo(m_path).fileName()));
-    checkRecordInFile(n, info.recordpos);
+    checkRecordInFile(n, recordPos);
     QVariantList values;
     values.reserve(m_fields.size());
     int offset = 0;

@@ -82,6 +82,8 @@ private:
     void checkHeader();
     void checkLayout();
     void checkRecordInFile(int n, long recordPos) const;
+    bool recordPosition(int n, long &pos);
+    bool readRecord(int n, long &recordPos);
     QByteArray readBlob(const char *field, int length);
     bool readBlobAt(quint32 place, quint32 size, bool decrypt, QByteArray &data);
     bool readBlobFile(long offset, int length, bool decrypt, QByteArray &out);
@@ -99,6 +101,11 @@ private:
     QByteArray m_buffer;
     int m_records = 0;
     int m_keyFields = 0;
+    // Where the last record was found: its number, the entry of its block in
+    // pxlib's list of blocks, and its place among the records from there.
+    int m_walkRecord = -1;
+    int m_walkBlock = 0;
+    int m_walkRest = 0;
     unsigned long m_encryption = 0; // the password's checksum; 0 = not protected
 };
 
