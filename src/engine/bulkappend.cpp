@@ -64,6 +64,41 @@ QStringList builtIndexes(Session &session, const TableFile &file)
     return names;
 }
 
+// While it lives, the table file's pages stay in memory up to a larger size
+// than a table's usual cache: the appended rows are written once, at the
+// commit, instead of being spilled and read back to build the indexes.
+class LargerCache {
+public:
+    LargerCache(Session &session, const TableFile &file)
+        : m_session(session), m_pragma(QStringLiteral("PRAGMA %1.cache_size").arg(quoteIdent(file.alias())))
+    {
+        Stmt st(session.handle(), m_pragma);
+        m_kept = st.ok() && st.step() == SQLITE_ROW;
+        if (m_kept) {
+            m_size = st.integer(0);
+            set(-64 * 1024); // negative: a size in KiB
+        }
+    }
+    ~LargerCache()
+    {
+        if (m_kept)
+            set(m_size);
+    }
+    LargerCache(const LargerCache &) = delete;
+    LargerCache &operator=(const LargerCache &) = delete;
+
+private:
+    void set(qint64 size)
+    {
+        const QByteArray sql = (m_pragma + QLatin1Char('=') + QString::number(size)).toUtf8();
+        sqlite3_exec(m_session.handle(), sql.constData(), nullptr, nullptr, nullptr);
+    }
+    Session &m_session;
+    const QString m_pragma;
+    bool m_kept = false;
+    qint64 m_size = 0;
+};
+
 // Text as UTF-8 into out (grown as needed); the number of bytes, or -1 for
 // text with surrogates, whose encoding QString::toUtf8 decides.
 qsizetype utf8Into(QStringView text, std::vector<char> &out)
@@ -224,6 +259,7 @@ int bulkAppend(Session &session, const QString &path, const BulkRowSource &next)
         if (file.indexUsable(ix.name))
             rebuild.push_back(ix);
 
+    LargerCache cache(session, file);
     session.startTransaction();
     int count = 0;
     try {
