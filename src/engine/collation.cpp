@@ -109,6 +109,14 @@ bool quickGermanOrder(const unsigned char *pa, int na, const unsigned char *pb, 
 {
     const int n = na < nb ? na : nb;
     int i = 0;
+    // Plain ASCII both texts share is passed eight bytes at a time.
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t wa, wb;
+        std::memcpy(&wa, pa + i, sizeof wa);
+        std::memcpy(&wb, pb + i, sizeof wb);
+        if (wa != wb || (wa & 0x8080808080808080u) != 0)
+            break;
+    }
     while (i < n) {
         const unsigned char ca = pa[i], cb = pb[i];
         if (ca < 0x80 && cb < 0x80) {
