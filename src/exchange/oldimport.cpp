@@ -175,15 +175,17 @@ void runSql(const QString &folder, const QStringList &lines)
 
 bool hasAnyPrinted(const QString &mediaPath)
 {
-    engine::Table t;
-    t.setTableName(mediaPath);
-    t.setReadOnly(true);
-    t.open();
-    engine::Field *f = t.findField(QStringLiteral("Gedruckt"));
-    if (!f)
+    if (engine::readTableDef(engine::Session::instance(), mediaPath).fieldIndex(QStringLiteral("Gedruckt")) < 0)
         return true;
-    for (t.first(); !t.eof(); t.next())
-        if (f->value().toBool())
+    // Only the media with a flag are read: after the upgrade that added the
+    // field, there are none.
+    engine::Query q;
+    q.setDatabaseFolder(QFileInfo(mediaPath).path());
+    q.setSql({QStringLiteral("SELECT Gedruckt FROM ") + SQLTableRef(QFileInfo(mediaPath).fileName()),
+              QStringLiteral("WHERE Gedruckt IS NOT NULL")});
+    q.open();
+    for (q.first(); !q.eof(); q.next())
+        if (q.field(0)->value().toBool())
             return true;
     return false;
 }
@@ -201,10 +203,12 @@ void ResetImportedPrintedFlags(const QString &mediaPath)
                                   "gedruckt wurde, konnte die Wertvorgabe \"false\" nicht geschrieben werden..."),
                    QStringLiteral("Problem beim Import"), MessageIcon::Information);
     }
+    // Flags that are empty already stay as they are (after the upgrade that
+    // added the field, all of them).
     runSql(QFileInfo(mediaPath).path(),
            {QStringLiteral("UPDATE ") + SQLTableRef(QFileInfo(mediaPath).fileName()),
             QStringLiteral("SET Gedruckt=NULL "),
-            QStringLiteral("WHERE Medium=\"VHS-SB\" or Medium=\"VHS-KK\" or Medium=\"DVD\"")});
+            QStringLiteral("WHERE (Medium=\"VHS-SB\" or Medium=\"VHS-KK\" or Medium=\"DVD\") and Gedruckt IS NOT NULL")});
 }
 
 void addRemainingFields(const QString &path, const engine::TableDef &ours)
