@@ -259,7 +259,7 @@ void ConvertParadoxTable(TParadoxTable &source, const QString &targetPath, const
     engine::bulkAppend(engine::Session::instance(), targetPath, [&](QVariantList &row) {
         if (r >= n)
             return false;
-        row = source.record(r++);
+        source.record(r++, row);
         return true;
     });
 }

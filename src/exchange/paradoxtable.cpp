@@ -13,6 +13,8 @@
 #include "exchange/paradoxlib.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -61,6 +63,35 @@ int memorySeek(pxdoc_t *p, pxstream_t *, long offset, int whence)
 long memoryTell(pxdoc_t *p, pxstream_t *)
 {
     return memoryOf(p)->pos;
+}
+
+// A read-only FILE on the bytes that behaves as one on the file would: it
+// seeks to any place from the start on, and reads nothing past the end.
+FILE *openMemoryFile(TParadoxTable::MemoryStream *m)
+{
+    cookie_io_functions_t io{};
+    io.read = [](void *cookie, char *buffer, size_t size) -> ssize_t {
+        auto *m = static_cast<TParadoxTable::MemoryStream *>(cookie);
+        const long end = long(m->bytes.size());
+        if (m->pos >= end)
+            return 0;
+        const size_t n = std::min(size, size_t(end - m->pos));
+        std::memcpy(buffer, m->bytes.constData() + m->pos, n);
+        m->pos += long(n);
+        return ssize_t(n);
+    };
+    io.seek = [](void *cookie, off64_t *offset, int whence) -> int {
+        auto *m = static_cast<TParadoxTable::MemoryStream *>(cookie);
+        const off64_t base = whence == SEEK_CUR ? m->pos : whence == SEEK_END ? off64_t(m->bytes.size()) : 0;
+        if (base + *offset < 0) {
+            errno = EINVAL;
+            return -1;
+        }
+        m->pos = long(base + *offset);
+        *offset = m->pos;
+        return 0;
+    };
+    return fopencookie(m, "rb", io);
 }
 
 engine::FieldType fieldTypeOf(int pxType)
@@ -135,7 +166,20 @@ void TParadoxDocCloser::operator()(px_doc *doc) const
 TParadoxTable::TParadoxTable(const QString &path, const PasswordPrompt &askPassword) : m_path(path)
 {
     const QString name = QFileInfo(path).fileName();
-    m_file.reset(std::fopen(QFile::encodeName(path).constData(), "rb"));
+    // The table's bytes are read once; pxlib reads its header and its list
+    // of blocks from them in memory (through a stream on them while it opens
+    // the table, which it insists on having as a FILE), and so do we.
+    QFile bytes(path);
+    if (bytes.open(QIODevice::ReadOnly)) {
+        m_memory = std::make_unique<MemoryStream>();
+        m_memory->bytes = bytes.readAll();
+        if (m_memory->bytes.size() == bytes.size() && !m_memory->bytes.isEmpty())
+            m_file.reset(openMemoryFile(m_memory.get()));
+    }
+    if (!m_file) {
+        m_memory.reset();
+        m_file.reset(std::fopen(QFile::encodeName(path).constData(), "rb"));
+    }
     if (!m_file)
         throw TParadoxError(QStringLiteral("Die Tabelle \"%1\" lässt sich nicht öffnen.").arg(path));
     m_fileSize = QFileInfo(path).size();
@@ -184,13 +228,9 @@ TParadoxTable::TParadoxTable(const QString &path, const PasswordPrompt &askPassw
         }
     }
     // From here on pxlib only reads: the records come from the bytes in memory.
-    QFile bytes(path);
-    if (bytes.open(QIODevice::ReadOnly)) {
-        auto memory = std::make_unique<MemoryStream>();
-        memory->bytes = bytes.readAll();
-        memory->pos = std::ftell(m_file.get());
-        if (memory->bytes.size() == bytes.size() && memory->pos >= 0) {
-            m_memory = std::move(memory);
+    if (m_memory) {
+        m_memory->pos = std::ftell(m_file.get());
+        if (m_memory->pos >= 0) {
             m_doc->errorhandler_user_data = m_memory.get();
             m_doc->px_stream->read = memoryRead;
             m_doc->px_stream->seek = memorySeek;
@@ -381,14 +421,39 @@ bool TParadoxTable::readRecord(int n, long &recordPos)
            && int(doc->read(doc, doc->px_stream, size_t(doc->px_head->px_recordsize), m_buffer.data())) >= 0;
 }
 
+namespace {
+
+bool allZero(const char *p, int length)
+{
+    for (; length >= 8; p += 8, length -= 8) {
+        quint64 word;
+        std::memcpy(&word, p, sizeof word);
+        if (word != 0)
+            return false;
+    }
+    for (; length > 0; ++p, --length)
+        if (*p != 0)
+            return false;
+    return true;
+}
+
+} // namespace
+
 QVariantList TParadoxTable::record(int n)
+{
+    QVariantList values;
+    record(n, values);
+    return values;
+}
+
+void TParadoxTable::record(int n, QVariantList &values)
 {
     char *data = m_buffer.data();
     long recordPos = 0;
     if (!readRecord(n, recordPos))
         throw TParadoxError(QStringLiteral("Datensatz %1 der Tabelle \"%2\" ist nicht lesbar.").arg(n + 1).arg(QFileInfo(m_path).fileName()));
     checkRecordInFile(n, recordPos);
-    QVariantList values;
+    values.clear();
     values.reserve(m_fields.size());
     int offset = 0;
     // checkLayout saw every field fit into the record and have its type's size.
@@ -398,8 +463,8 @@ QVariantList TParadoxTable::record(int n)
         QVariant v;
         // An empty field is all zero bytes, whatever its type; numbers of
         // pxlib would read it as the smallest value.
-        if (std::all_of(p, p + f.length, [](char c) { return c == 0; })) {
-            values.append(v);
+        if (allZero(p, f.length)) {
+            values.emplaceBack();
             continue;
         }
         switch (f.type) {
@@ -463,9 +528,8 @@ QVariantList TParadoxTable::record(int n)
             break;
         }
         }
-        values.append(v);
+        values.append(std::move(v));
     }
-    return values;
 }
 
 namespace {

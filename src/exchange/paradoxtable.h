@@ -69,6 +69,8 @@ public:
     // double, QByteArray (pictures); null for an empty field. Throws
     // TParadoxError for a record the file does not hold whole.
     QVariantList record(int n);
+    // The same into values, whose storage serves the next record again.
+    void record(int n, QVariantList &values);
 
     // The fields as a table definition of our store.
     engine::TableDef tableDef(const QString &name) const;
@@ -89,10 +91,11 @@ private:
     bool readBlobFile(long offset, int length, bool decrypt, QByteArray &out);
     [[noreturn]] void damaged(const QString &why) const;
 
-    // Declared so that the document goes before the files it reads.
+    // Declared so that the document goes before the files it reads, and
+    // those before the bytes they may be streams on.
+    std::unique_ptr<MemoryStream> m_memory;
     std::unique_ptr<FILE, FileCloser> m_file;
     std::unique_ptr<FILE, FileCloser> m_blob;
-    std::unique_ptr<MemoryStream> m_memory;
     std::unique_ptr<px_doc, TParadoxDocCloser> m_doc;
     QString m_path;
     qint64 m_fileSize = 0;
