@@ -204,20 +204,26 @@ int appendRows(Session &session, TableFile &file, std::vector<Column> &columns, 
     while (next(row)) {
         for (int i = 0; i < n; ++i) {
             Column &c = columns[size_t(i)];
-            if (i < row.size() && bindDirect(insert.get(), i + 1, c, row[i]))
+            const bool given = i < row.size() && row[i].isValid();
+            if (given && bindDirect(insert.get(), i + 1, c, row[i]))
                 continue;
             const Field &f = *c.field;
-            const QVariant v = i < row.size() ? f.convert(row[i]) : QVariant();
-            if (!v.isNull()) {
-                insert.bind(i + 1, storedForm(f.dataType(), v));
-                continue;
+            if (given) {
+                const QVariant v = f.convert(row[i]);
+                if (!v.isNull()) {
+                    insert.bind(i + 1, storedForm(f.dataType(), v));
+                    continue;
+                }
             }
             if (c.storedDefault.isNull() && f.required())
                 throw EngineError(ErrRequired, QStringLiteral("Das Feld \"%1\" muss einen Wert haben (Datensatz %2 der Tabelle \"%3\").")
                                                    .arg(f.fieldName())
                                                    .arg(count + 1)
                                                    .arg(nativeName(file.path())));
-            insert.bind(i + 1, c.storedDefault);
+            if (c.storedDefault.isNull())
+                sqlite3_bind_null(insert.get(), i + 1);
+            else
+                insert.bind(i + 1, c.storedDefault);
         }
         if (insert.step() != SQLITE_DONE) {
             const int ext = sqlite3_extended_errcode(session.handle());
