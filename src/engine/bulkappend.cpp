@@ -139,14 +139,14 @@ struct Column {
 // number into a number field it fits, a truth value into a logical field,
 // bytes into a picture field. Returns false, having bound nothing, for any
 // other value, and for an empty one, which takes the field's default.
-bool bindDirect(sqlite3_stmt *st, int param, Column &c, const QVariant &v)
+bool bindDirect(sqlite3_stmt *st, int param, Column &c, const BulkValue &v)
 {
     const FieldType type = c.field->dataType();
-    switch (v.typeId()) {
-    case QMetaType::QString: {
+    switch (v.kind) {
+    case BulkValue::Text: {
         if (type != FieldType::String && type != FieldType::Memo)
             return false;
-        QStringView text(*static_cast<const QString *>(v.constData()));
+        QStringView text = v.text;
         if (text.isEmpty())
             return false;
         if (type == FieldType::String && c.field->size() > 0 && text.size() > c.field->size())
@@ -157,20 +157,22 @@ bool bindDirect(sqlite3_stmt *st, int param, Column &c, const QVariant &v)
         sqlite3_bind_text(st, param, c.text.data(), int(n), SQLITE_STATIC);
         return true;
     }
-    case QMetaType::Int: {
-        const int n = *static_cast<const int *>(v.constData());
+    case BulkValue::Number: {
+        const int n = v.number;
         if (!(type == FieldType::Integer || type == FieldType::LargeInt || (type == FieldType::SmallInt && n >= -32768 && n <= 32767)))
             return false;
         sqlite3_bind_int64(st, param, n);
         return true;
     }
-    case QMetaType::Bool:
+    case BulkValue::Truth:
         if (type != FieldType::Boolean)
             return false;
-        sqlite3_bind_int64(st, param, *static_cast<const bool *>(v.constData()) ? 1 : 0);
+        sqlite3_bind_int64(st, param, v.number);
         return true;
-    case QMetaType::QByteArray: {
-        const QByteArray &bytes = *static_cast<const QByteArray *>(v.constData());
+    case BulkValue::Other: {
+        if (v.other.typeId() != QMetaType::QByteArray)
+            return false;
+        const QByteArray &bytes = *static_cast<const QByteArray *>(v.other.constData());
         if (type != FieldType::Graphic || bytes.isEmpty())
             return false;
         sqlite3_bind_blob(st, param, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
@@ -183,7 +185,7 @@ bool bindDirect(sqlite3_stmt *st, int param, Column &c, const QVariant &v)
 
 // Drops the built indexes and inserts the rows; inside the caller's
 // transaction.
-int appendRows(Session &session, TableFile &file, std::vector<Column> &columns, const BulkRowSource &next)
+int appendRows(Session &session, TableFile &file, std::vector<Column> &columns, const BulkValueSource &next)
 {
     session.admitWrite(file);
     const QString schema = quoteIdent(file.alias());
@@ -200,16 +202,16 @@ int appendRows(Session &session, TableFile &file, std::vector<Column> &columns, 
     if (!insert.ok())
         session.fail(insert.rc(), insert.error(), &file);
     int count = 0;
-    QVariantList row;
+    std::vector<BulkValue> row;
     while (next(row)) {
         for (int i = 0; i < n; ++i) {
             Column &c = columns[size_t(i)];
-            const bool given = i < row.size() && row[i].isValid();
-            if (given && bindDirect(insert.get(), i + 1, c, row[i]))
+            const bool given = size_t(i) < row.size() && row[size_t(i)].kind != BulkValue::Empty;
+            if (given && bindDirect(insert.get(), i + 1, c, row[size_t(i)]))
                 continue;
             const Field &f = *c.field;
             if (given) {
-                const QVariant v = f.convert(row[i]);
+                const QVariant v = f.convert(row[size_t(i)].variant());
                 if (!v.isNull()) {
                     insert.bind(i + 1, storedForm(f.dataType(), v));
                     continue;
@@ -233,14 +235,56 @@ int appendRows(Session &session, TableFile &file, std::vector<Column> &columns, 
         }
         sqlite3_reset(insert.get());
         ++count;
-        row.clear();
     }
     return count;
 }
 
 } // namespace
 
+void BulkValue::setOther(QVariant v)
+{
+    kind = Other;
+    other = std::move(v);
+}
+
+QVariant BulkValue::variant() const
+{
+    switch (kind) {
+    case Empty: return QVariant();
+    case Number: return QVariant(number);
+    case Truth: return QVariant(number != 0);
+    case Text: return QVariant(text.toString());
+    case Other: break;
+    }
+    return other;
+}
+
 int bulkAppend(Session &session, const QString &path, const BulkRowSource &next)
+{
+    // The variants are handed on as values: an int, a bool and a text by
+    // their kind, an invalid one as empty, any other as it is.
+    QVariantList variants;
+    return bulkAppendValues(session, path, [&](std::vector<BulkValue> &row) {
+        variants.clear();
+        if (!next(variants))
+            return false;
+        row.resize(size_t(variants.size()));
+        for (qsizetype i = 0; i < variants.size(); ++i) {
+            const QVariant &v = variants[i];
+            BulkValue &b = row[size_t(i)];
+            switch (v.typeId()) {
+            case QMetaType::UnknownType: b.setEmpty(); break;
+            case QMetaType::Int: b.setNumber(*static_cast<const int *>(v.constData())); break;
+            case QMetaType::Bool: b.setTruth(*static_cast<const bool *>(v.constData())); break;
+            case QMetaType::QString: b.setText(*static_cast<const QString *>(v.constData())); break;
+            default: b.setOther(v); break;
+            }
+        }
+        return true;
+    });
+}
+
+int bulkAppendValues(Session &session, const QString &path, const BulkValueSource &next)
 {
     ExclusiveUse use(session, path);
     TableFile &file = use.file();

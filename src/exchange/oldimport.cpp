@@ -256,10 +256,10 @@ void ConvertParadoxTable(TParadoxTable &source, const QString &targetPath, const
     engine::createTableFile(targetPath, def);
     const int n = source.recordCount();
     int r = 0;
-    engine::bulkAppend(engine::Session::instance(), targetPath, [&](QVariantList &row) {
+    engine::bulkAppendValues(engine::Session::instance(), targetPath, [&](std::vector<engine::BulkValue> &row) {
         if (r >= n)
             return false;
-        source.record(r++, row);
+        source.recordValues(r++, row);
         return true;
     });
 }

@@ -214,6 +214,15 @@ TParadoxTable::TParadoxTable(const QString &path, const PasswordPrompt &askPassw
     m_encryption = static_cast<unsigned long>(head->px_encryption);
     // One decoder for the table, chosen by the code page its header names.
     m_decode = platform::decoderForCodePage(head->px_doscodepage);
+    // Its code pages give one character for each byte: known here once,
+    // they decode the texts of a record without a string for each.
+    m_charsKnown = true;
+    for (int b = 1; b < 256; ++b) {
+        const char byte = char(b);
+        const QString c = m_decode(QByteArrayView(&byte, 1));
+        m_charsKnown = m_charsKnown && c.size() == 1;
+        m_chars[size_t(b)] = c.isEmpty() ? u'\0' : c.at(0).unicode();
+    }
     checkLayout();
     bool hasBlobs = false;
     for (const TParadoxField &field : std::as_const(m_fields))
@@ -342,6 +351,7 @@ void TParadoxTable::checkLayout()
     if (m_records < 0)
         damaged(QStringLiteral("ihre Zahl von Datensätzen ist unmöglich."));
     m_buffer.resize(recordSize);
+    m_text.resize(size_t(recordSize));
     if (m_records > 0) {
         // A file cut short loses its last records first.
         int deleted = 0;
@@ -448,29 +458,55 @@ QVariantList TParadoxTable::record(int n)
 
 void TParadoxTable::record(int n, QVariantList &values)
 {
+    readValues(n, m_values, false);
+    values.clear();
+    values.reserve(qsizetype(m_values.size()));
+    for (const engine::BulkValue &v : m_values)
+        values.append(v.variant());
+}
+
+void TParadoxTable::recordValues(int n, std::vector<engine::BulkValue> &values)
+{
+    readValues(n, values, m_charsKnown);
+}
+
+// The values of record n; with asText, texts as views of their characters
+// (decoded byte by byte, valid until the next record), else as variants
+// of the decoder's strings.
+void TParadoxTable::readValues(int n, std::vector<engine::BulkValue> &values, bool asText)
+{
     char *data = m_buffer.data();
     long recordPos = 0;
     if (!readRecord(n, recordPos))
         throw TParadoxError(QStringLiteral("Datensatz %1 der Tabelle \"%2\" ist nicht lesbar.").arg(n + 1).arg(QFileInfo(m_path).fileName()));
     checkRecordInFile(n, recordPos);
-    values.clear();
-    values.reserve(m_fields.size());
+    values.resize(size_t(m_fields.size()));
     int offset = 0;
     // checkLayout saw every field fit into the record and have its type's size.
-    for (const TParadoxField &f : std::as_const(m_fields)) {
+    for (qsizetype i = 0; i < m_fields.size(); ++i) {
+        const TParadoxField &f = m_fields[i];
+        engine::BulkValue &v = values[size_t(i)];
         char *p = data + offset;
+        const int at = offset;
         offset += f.length;
-        QVariant v;
+        v.setEmpty();
         // An empty field is all zero bytes, whatever its type; numbers of
         // pxlib would read it as the smallest value.
-        if (allZero(p, f.length)) {
-            values.emplaceBack();
+        if (allZero(p, f.length))
             continue;
-        }
         switch (f.type) {
-        case pxfAlpha:
-            v = m_decode(QByteArrayView(p, qsizetype(strnlen(p, size_t(f.length)))));
+        case pxfAlpha: {
+            const qsizetype length = qsizetype(strnlen(p, size_t(f.length)));
+            if (!asText) {
+                v.setOther(m_decode(QByteArrayView(p, length)));
+                break;
+            }
+            char16_t *text = m_text.data() + at;
+            for (qsizetype k = 0; k < length; ++k)
+                text[k] = m_chars[static_cast<unsigned char>(p[k])];
+            v.setText(QStringView(text, length));
             break;
+        }
         case pxfDate: {
             long d = 0;
             if (PX_get_data_long(m_doc.get(), p, f.length, &d) > 0 && d > 0) {
@@ -478,27 +514,27 @@ void TParadoxTable::record(int n, QVariantList &values)
                 PX_SdnToGregorian(d + 1721425, &y, &m, &day);
                 const QDate date(y, m, day);
                 if (date.isValid())
-                    v = date;
+                    v.setOther(date);
             }
             break;
         }
         case pxfShort: {
             short s = 0;
             if (PX_get_data_short(m_doc.get(), p, f.length, &s) > 0)
-                v = int(s);
+                v.setNumber(s);
             break;
         }
         case pxfLong:
         case pxfAutoInc: {
             long l = 0;
             if (PX_get_data_long(m_doc.get(), p, f.length, &l) > 0)
-                v = int(l);
+                v.setNumber(int(l));
             break;
         }
         case pxfLogical: {
             char b = 0;
             if (PX_get_data_byte(m_doc.get(), p, f.length, &b) > 0)
-                v = b != 0;
+                v.setTruth(b != 0);
             break;
         }
         case pxfMemoBLOb:
@@ -511,24 +547,23 @@ void TParadoxTable::record(int n, QVariantList &values)
                 bytes.remove(0, 8); // a picture starts with a header of its own
             if (!bytes.isEmpty()) {
                 if (fieldTypeOf(f.type) == engine::FieldType::Memo)
-                    v = m_decode(bytes.endsWith('\0') ? bytes.chopped(1) : bytes);
+                    v.setOther(m_decode(bytes.endsWith('\0') ? bytes.chopped(1) : bytes));
                 else
-                    v = bytes;
+                    v.setOther(bytes);
             }
             break;
         }
         case pxfBytes: {
-            v = QByteArray(p, f.length);
+            v.setOther(QByteArray(p, f.length));
             break;
         }
         default: {
             double d = 0;
             if (PX_get_data_double(m_doc.get(), p, f.length, &d) > 0)
-                v = d;
+                v.setOther(d);
             break;
         }
         }
-        values.append(std::move(v));
     }
 }
 

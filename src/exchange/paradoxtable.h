@@ -7,12 +7,14 @@
 // header and the file hold.
 #pragma once
 
+#include "engine/bulkappend.h"
 #include "engine/tabledef.h"
 #include "platform/doscodepages.h"
 
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <array>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -71,6 +73,9 @@ public:
     QVariantList record(int n);
     // The same into values, whose storage serves the next record again.
     void record(int n, QVariantList &values);
+    // The same as values for appending them to a table (texts valid until
+    // the next record is read).
+    void recordValues(int n, std::vector<engine::BulkValue> &values);
 
     // The fields as a table definition of our store.
     engine::TableDef tableDef(const QString &name) const;
@@ -86,6 +91,7 @@ private:
     void checkRecordInFile(int n, long recordPos) const;
     bool recordPosition(int n, long &pos);
     bool readRecord(int n, long &recordPos);
+    void readValues(int n, std::vector<engine::BulkValue> &values, bool asText);
     QByteArray readBlob(const char *field, int length);
     bool readBlobAt(quint32 place, quint32 size, bool decrypt, QByteArray &data);
     bool readBlobFile(long offset, int length, bool decrypt, QByteArray &out);
@@ -102,6 +108,12 @@ private:
     platform::TextDecoder m_decode = nullptr;
     QList<TParadoxField> m_fields;
     QByteArray m_buffer;
+    // The characters of the code page's bytes, and the texts of the record
+    // read last, each at its field's place.
+    std::array<char16_t, 256> m_chars{};
+    bool m_charsKnown = false;
+    std::vector<char16_t> m_text;
+    std::vector<engine::BulkValue> m_values;
     int m_records = 0;
     int m_keyFields = 0;
     // Where the last record was found: its number, the entry of its block in
