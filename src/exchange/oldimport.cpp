@@ -203,12 +203,10 @@ void ResetImportedPrintedFlags(const QString &mediaPath)
                                   "gedruckt wurde, konnte die Wertvorgabe \"false\" nicht geschrieben werden..."),
                    QStringLiteral("Problem beim Import"), MessageIcon::Information);
     }
-    // Flags that are empty already stay as they are (after the upgrade that
-    // added the field, all of them).
     runSql(QFileInfo(mediaPath).path(),
            {QStringLiteral("UPDATE ") + SQLTableRef(QFileInfo(mediaPath).fileName()),
             QStringLiteral("SET Gedruckt=NULL "),
-            QStringLiteral("WHERE (Medium=\"VHS-SB\" or Medium=\"VHS-KK\" or Medium=\"DVD\") and Gedruckt IS NOT NULL")});
+            QStringLiteral("WHERE Medium=\"VHS-SB\" or Medium=\"VHS-KK\" or Medium=\"DVD\"")});
 }
 
 void addRemainingFields(const QString &path, const engine::TableDef &ours)
