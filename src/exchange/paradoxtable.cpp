@@ -451,18 +451,12 @@ bool allZero(const char *p, int length)
 
 QVariantList TParadoxTable::record(int n)
 {
-    QVariantList values;
-    record(n, values);
-    return values;
-}
-
-void TParadoxTable::record(int n, QVariantList &values)
-{
     readValues(n, m_values, false);
-    values.clear();
+    QVariantList values;
     values.reserve(qsizetype(m_values.size()));
     for (const engine::BulkValue &v : m_values)
         values.append(v.variant());
+    return values;
 }
 
 void TParadoxTable::recordValues(int n, std::vector<engine::BulkValue> &values)

@@ -71,8 +71,6 @@ public:
     // double, QByteArray (pictures); null for an empty field. Throws
     // TParadoxError for a record the file does not hold whole.
     QVariantList record(int n);
-    // The same into values, whose storage serves the next record again.
-    void record(int n, QVariantList &values);
     // The same as values for appending them to a table (texts valid until
     // the next record is read).
     void recordValues(int n, std::vector<engine::BulkValue> &values);
@@ -113,7 +111,7 @@ private:
     std::array<char16_t, 256> m_chars{};
     bool m_charsKnown = false;
     std::vector<char16_t> m_text;
-    std::vector<engine::BulkValue> m_values;
+    std::vector<engine::BulkValue> m_values; // record()'s, kept for the next
     int m_records = 0;
     int m_keyFields = 0;
     // Where the last record was found: its number, the entry of its block in
