@@ -64,19 +64,137 @@ QStringList builtIndexes(Session &session, const TableFile &file)
     return names;
 }
 
+// While it lives, the table file's pages stay in memory up to a larger size
+// than a table's usual cache: the appended rows are written once, at the
+// commit, instead of being spilled and read back to build the indexes.
+class LargerCache {
+public:
+    LargerCache(Session &session, const TableFile &file)
+        : m_session(session), m_pragma(QStringLiteral("PRAGMA %1.cache_size").arg(quoteIdent(file.alias())))
+    {
+        Stmt st(session.handle(), m_pragma);
+        m_kept = st.ok() && st.step() == SQLITE_ROW;
+        if (m_kept) {
+            m_size = st.integer(0);
+            set(-64 * 1024); // negative: a size in KiB
+        }
+    }
+    ~LargerCache()
+    {
+        if (m_kept)
+            set(m_size);
+    }
+    LargerCache(const LargerCache &) = delete;
+    LargerCache &operator=(const LargerCache &) = delete;
+
+private:
+    void set(qint64 size)
+    {
+        const QByteArray sql = (m_pragma + QLatin1Char('=') + QString::number(size)).toUtf8();
+        sqlite3_exec(m_session.handle(), sql.constData(), nullptr, nullptr, nullptr);
+    }
+    Session &m_session;
+    const QString m_pragma;
+    bool m_kept = false;
+    qint64 m_size = 0;
+};
+
+// Text as UTF-8 into out (grown as needed); the number of bytes, or -1 for
+// text with surrogates, whose encoding QString::toUtf8 decides.
+qsizetype utf8Into(QStringView text, std::vector<char> &out)
+{
+    const size_t need = size_t(text.size()) * 3;
+    if (out.size() < need)
+        out.resize(need);
+    char *d = out.data();
+    for (const QChar qc : text) {
+        const char16_t c = qc.unicode();
+        if (c < 0x80) {
+            *d++ = char(c);
+        } else if (c < 0x800) {
+            *d++ = char(0xC0 | (c >> 6));
+            *d++ = char(0x80 | (c & 0x3F));
+        } else if (c >= 0xD800 && c < 0xE000) {
+            return -1;
+        } else {
+            *d++ = char(0xE0 | (c >> 12));
+            *d++ = char(0x80 | ((c >> 6) & 0x3F));
+            *d++ = char(0x80 | (c & 0x3F));
+        }
+    }
+    return d - out.data();
+}
+
+// One column of the insert: its field's rules, the stored form of its
+// default, and the bytes of the text bound last (bound without a copy, they
+// stay until the next row binds the column again).
+struct Column {
+    const Field *field;
+    QVariant storedDefault;
+    std::vector<char> text;
+};
+
+// Binds the values a table's rows mostly hold as the field's conversion
+// and the stored form would bind them: a text into a text field, a whole
+// number into a number field it fits, a truth value into a logical field,
+// bytes into a picture field. Returns false, having bound nothing, for any
+// other value, and for an empty one, which takes the field's default.
+bool bindDirect(sqlite3_stmt *st, int param, Column &c, const BulkValue &v)
+{
+    const FieldType type = c.field->dataType();
+    switch (v.kind) {
+    case BulkValue::Text: {
+        if (type != FieldType::String && type != FieldType::Memo)
+            return false;
+        QStringView text = v.text;
+        if (text.isEmpty())
+            return false;
+        if (type == FieldType::String && c.field->size() > 0 && text.size() > c.field->size())
+            text.truncate(c.field->size());
+        const qsizetype n = utf8Into(text, c.text);
+        if (n < 0)
+            return false;
+        sqlite3_bind_text(st, param, c.text.data(), int(n), SQLITE_STATIC);
+        return true;
+    }
+    case BulkValue::Number: {
+        const int n = v.number;
+        if (!(type == FieldType::Integer || type == FieldType::LargeInt || (type == FieldType::SmallInt && n >= -32768 && n <= 32767)))
+            return false;
+        sqlite3_bind_int64(st, param, n);
+        return true;
+    }
+    case BulkValue::Truth:
+        if (type != FieldType::Boolean)
+            return false;
+        sqlite3_bind_int64(st, param, v.number);
+        return true;
+    case BulkValue::Other: {
+        if (v.other.typeId() != QMetaType::QByteArray)
+            return false;
+        const QByteArray &bytes = *static_cast<const QByteArray *>(v.other.constData());
+        if (type != FieldType::Graphic || bytes.isEmpty())
+            return false;
+        sqlite3_bind_blob(st, param, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
 // Drops the built indexes and inserts the rows; inside the caller's
 // transaction.
-int appendRows(Session &session, TableFile &file, const std::vector<std::unique_ptr<Field>> &fields,
-               const std::vector<QVariant> &defaults, const BulkRowSource &next)
+int appendRows(Session &session, TableFile &file, std::vector<Column> &columns, const BulkValueSource &next)
 {
     session.admitWrite(file);
     const QString schema = quoteIdent(file.alias());
     for (const QString &index : builtIndexes(session, file))
         session.execOn(session.handle(), QStringLiteral("DROP INDEX %1.%2").arg(schema, quoteIdent(index)), &file);
-    const int n = int(fields.size());
+    const int n = int(columns.size());
     QStringList cols, marks;
-    for (const auto &f : fields) {
-        cols << quoteIdent(f->fieldName());
+    for (const Column &c : columns) {
+        cols << quoteIdent(c.field->fieldName());
         marks << QStringLiteral("?");
     }
     Stmt insert(session.handle(), QStringLiteral("INSERT INTO %1(%2) VALUES(%3)")
@@ -84,19 +202,30 @@ int appendRows(Session &session, TableFile &file, const std::vector<std::unique_
     if (!insert.ok())
         session.fail(insert.rc(), insert.error(), &file);
     int count = 0;
-    QVariantList row;
+    std::vector<BulkValue> row;
     while (next(row)) {
         for (int i = 0; i < n; ++i) {
-            const Field &f = *fields[size_t(i)];
-            QVariant v = i < row.size() ? f.convert(row[i]) : QVariant();
-            if (v.isNull())
-                v = defaults[size_t(i)];
-            if (v.isNull() && f.required())
+            Column &c = columns[size_t(i)];
+            const bool given = size_t(i) < row.size() && row[size_t(i)].kind != BulkValue::Empty;
+            if (given && bindDirect(insert.get(), i + 1, c, row[size_t(i)]))
+                continue;
+            const Field &f = *c.field;
+            if (given) {
+                const QVariant v = f.convert(row[size_t(i)].variant());
+                if (!v.isNull()) {
+                    insert.bind(i + 1, storedForm(f.dataType(), v));
+                    continue;
+                }
+            }
+            if (c.storedDefault.isNull() && f.required())
                 throw EngineError(ErrRequired, QStringLiteral("Das Feld \"%1\" muss einen Wert haben (Datensatz %2 der Tabelle \"%3\").")
                                                    .arg(f.fieldName())
                                                    .arg(count + 1)
                                                    .arg(nativeName(file.path())));
-            insert.bind(i + 1, storedForm(f.dataType(), v));
+            if (c.storedDefault.isNull())
+                sqlite3_bind_null(insert.get(), i + 1);
+            else
+                insert.bind(i + 1, c.storedDefault);
         }
         if (insert.step() != SQLITE_DONE) {
             const int ext = sqlite3_extended_errcode(session.handle());
@@ -106,14 +235,56 @@ int appendRows(Session &session, TableFile &file, const std::vector<std::unique_
         }
         sqlite3_reset(insert.get());
         ++count;
-        row.clear();
     }
     return count;
 }
 
 } // namespace
 
+void BulkValue::setOther(QVariant v)
+{
+    kind = Other;
+    other = std::move(v);
+}
+
+QVariant BulkValue::variant() const
+{
+    switch (kind) {
+    case Empty: return QVariant();
+    case Number: return QVariant(number);
+    case Truth: return QVariant(number != 0);
+    case Text: return QVariant(text.toString());
+    case Other: break;
+    }
+    return other;
+}
+
 int bulkAppend(Session &session, const QString &path, const BulkRowSource &next)
+{
+    // The variants are handed on as values: an int, a bool and a text by
+    // their kind, an invalid one as empty, any other as it is.
+    QVariantList variants;
+    return bulkAppendValues(session, path, [&](std::vector<BulkValue> &row) {
+        variants.clear();
+        if (!next(variants))
+            return false;
+        row.resize(size_t(variants.size()));
+        for (qsizetype i = 0; i < variants.size(); ++i) {
+            const QVariant &v = variants[i];
+            BulkValue &b = row[size_t(i)];
+            switch (v.typeId()) {
+            case QMetaType::UnknownType: b.setEmpty(); break;
+            case QMetaType::Int: b.setNumber(*static_cast<const int *>(v.constData())); break;
+            case QMetaType::Bool: b.setTruth(*static_cast<const bool *>(v.constData())); break;
+            case QMetaType::QString: b.setText(*static_cast<const QString *>(v.constData())); break;
+            default: b.setOther(v); break;
+            }
+        }
+        return true;
+    });
+}
+
+int bulkAppendValues(Session &session, const QString &path, const BulkValueSource &next)
 {
     ExclusiveUse use(session, path);
     TableFile &file = use.file();
@@ -124,9 +295,13 @@ int bulkAppend(Session &session, const QString &path, const BulkRowSource &next)
     std::vector<std::unique_ptr<Field>> fields;
     for (int i = 0; i < n; ++i)
         fields.push_back(std::make_unique<Field>(nullptr, i, def.fields[i], false));
-    std::vector<QVariant> defaults(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i)
-        defaults[size_t(i)] = def.fields[i].defaultValue.isNull() ? QVariant() : fields[size_t(i)]->convert(def.fields[i].defaultValue);
+    std::vector<Column> columns(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        Column &c = columns[size_t(i)];
+        c.field = fields[size_t(i)].get();
+        if (!def.fields[i].defaultValue.isNull())
+            c.storedDefault = storedForm(c.field->dataType(), c.field->convert(def.fields[i].defaultValue));
+    }
     std::vector<IndexDef> rebuild;
     if (file.hasPrimaryIndex())
         rebuild.push_back(def.primaryIndex());
@@ -134,10 +309,11 @@ int bulkAppend(Session &session, const QString &path, const BulkRowSource &next)
         if (file.indexUsable(ix.name))
             rebuild.push_back(ix);
 
+    LargerCache cache(session, file);
     session.startTransaction();
     int count = 0;
     try {
-        count = appendRows(session, file, fields, defaults, next);
+        count = appendRows(session, file, columns, next);
         // Building an index over the finished rows sorts them once; a
         // unique key taken twice shows here and refuses the whole append.
         for (const IndexDef &ix : rebuild) {

@@ -8,6 +8,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <vector>
 
 namespace engine {
 
@@ -17,6 +18,30 @@ class Session;
 // the order of its fields (missing trailing values count as empty); returns
 // false when there are no more records.
 using BulkRowSource = std::function<bool(QVariantList &row)>;
+
+// A value of a row given without a variant of its own, for sources that
+// read many records: empty, a whole number (as a variant's int), a truth
+// value (a bool), a text (a QString's characters, valid until the next
+// row is asked for), or any other variant.
+struct BulkValue {
+    enum Kind : unsigned char { Empty, Number, Truth, Text, Other };
+    Kind kind = Empty;
+    int number = 0; // Number; Truth: 0 or 1
+    QStringView text;
+    QVariant other;
+
+    void setEmpty() { kind = Empty; }
+    void setNumber(int n) { kind = Number; number = n; }
+    void setTruth(bool b) { kind = Truth; number = b ? 1 : 0; }
+    void setText(QStringView t) { kind = Text; text = t; }
+    void setOther(QVariant v);
+    // The value as the variant it stands for.
+    QVariant variant() const;
+};
+
+// As BulkRowSource, with the values in that form (row keeps its size from
+// one call to the next).
+using BulkValueSource = std::function<bool(std::vector<BulkValue> &row)>;
 
 // Appends the rows of next to the table file at path, which no data set of
 // the session may have open and no other process may use meanwhile. Each
@@ -28,5 +53,7 @@ using BulkRowSource = std::function<bool(QVariantList &row)>;
 // appended. Throws EngineError (or what next throws); then the table is as
 // it was before.
 int bulkAppend(Session &session, const QString &path, const BulkRowSource &next);
+// The same for a source of values: the same rows give the same table.
+int bulkAppendValues(Session &session, const QString &path, const BulkValueSource &next);
 
 } // namespace engine

@@ -97,10 +97,58 @@ struct PrimaryReader {
 
 int cmp3(int64_t a, int64_t b) { return a < b ? -1 : a > b ? 1 : 0; }
 
+// The bytes a character takes as Utf8Reader reads it from its first byte.
+int charBytes(unsigned char lead) { return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1; }
+
+// The order of germanCompare below, for the pairs it settles quickly: the
+// characters both texts share from the start are passed over whole (each
+// level of the full order compares them with themselves), then either text
+// ends, or two plain ASCII characters differ in their base letters, which
+// decides the first level. Returns false when the full order must decide.
+bool quickGermanOrder(const unsigned char *pa, int na, const unsigned char *pb, int nb, int &result)
+{
+    const int n = na < nb ? na : nb;
+    int i = 0;
+    // Plain ASCII both texts share is passed eight bytes at a time.
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t wa, wb;
+        std::memcpy(&wa, pa + i, sizeof wa);
+        std::memcpy(&wb, pb + i, sizeof wb);
+        if (wa != wb || (wa & 0x8080808080808080u) != 0)
+            break;
+    }
+    while (i < n) {
+        const unsigned char ca = pa[i], cb = pb[i];
+        if (ca < 0x80 && cb < 0x80) {
+            if (ca == cb) {
+                ++i;
+                continue;
+            }
+            const char32_t fa = foldCase(ca), fb = foldCase(cb);
+            if (fa == fb)
+                return false; // only the case differs: the later levels decide
+            result = cmp3(fa, fb);
+            return true;
+        }
+        // A character beyond ASCII: passed over only when both texts hold
+        // the same bytes for the whole of it.
+        const int len = charBytes(ca);
+        if (ca != cb || i + len > n || std::memcmp(pa + i, pb + i, size_t(len)) != 0)
+            return false;
+        i += len;
+    }
+    // Every base letter of the shorter text matched; a character gives at
+    // least one, so the longer text is later (equal texts are identical).
+    result = cmp3(na, nb);
+    return true;
+}
+
 int germanCompare(void *, int na, const void *a, int nb, const void *b)
 {
     auto pa = static_cast<const unsigned char *>(a);
     auto pb = static_cast<const unsigned char *>(b);
+    if (int quick = 0; quickGermanOrder(pa, na, pb, nb, quick))
+        return quick;
     {
         PrimaryReader ra{{pa, pa + na}, {}, 0, 0}, rb{{pb, pb + nb}, {}, 0, 0};
         for (;;) {

@@ -259,9 +259,11 @@ std::shared_ptr<TableFile> Session::attach(const QString &path)
     try {
         file->m_password = unlock(key, kind == FileKind::Protected, tryKey);
         m_byAlias.insert(alias.toLatin1(), file.get());
+        forgetHookFile();
         file->reload();
     } catch (...) {
         m_byAlias.remove(alias.toLatin1());
+        forgetHookFile();
         try { detach(); } catch (...) {}
         file->unlockOpen();
         throw;
@@ -297,6 +299,7 @@ void Session::detachPending()
             continue; // a statement still runs on it; tried again later
         m_toDetach.removeAll(f);
         m_byAlias.remove(f->alias().toLatin1());
+        forgetHookFile();
         m_files.remove(f->path());
         m_keyOfPath.removeIf([&](const auto &e) { return e.value() == f->path(); });
         f->unlockWrite();
@@ -512,7 +515,13 @@ void Session::updateHook(void *ctx, int op, const char *db, const char *table, q
     if (std::strcmp(table, "data") != 0)
         return;
     auto self = static_cast<Session *>(ctx);
-    if (TableFile *f = self->m_byAlias.value(QByteArray::fromRawData(db, qsizetype(std::strlen(db))))) {
+    // The rows of a statement mostly belong to one file: its name is
+    // compared instead of looked up again for every row.
+    if (self->m_hookAlias.isNull() || std::strcmp(db, self->m_hookAlias.constData()) != 0) {
+        self->m_hookAlias = QByteArray(db);
+        self->m_hookFile = self->m_byAlias.value(self->m_hookAlias);
+    }
+    if (TableFile *f = self->m_hookFile) {
         ++f->generation;
         if (f == self->m_collectFile && self->m_collectRows && op != SQLITE_DELETE)
             self->m_collectRows->push_back(rowid);

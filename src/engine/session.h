@@ -7,6 +7,7 @@
 #include "engine/engineerror.h"
 #include "engine/tabledef.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -139,6 +140,11 @@ private:
     void finishTransactionLocks();
     void announceChanges();
     void detachPending();
+    void forgetHookFile()
+    {
+        m_hookAlias = QByteArray();
+        m_hookFile = nullptr;
+    }
 
     sqlite3 *m_db = nullptr;
     QString m_mainPath;
@@ -154,6 +160,9 @@ private:
     const TableFile *m_collectFile = nullptr;
     std::vector<qint64> *m_collectRows = nullptr;
     QList<TableFile *> m_txWriteLocks;
+    // The file of the row changed last, by its schema name.
+    QByteArray m_hookAlias;
+    TableFile *m_hookFile = nullptr;
 };
 
 } // namespace engine

@@ -175,15 +175,17 @@ void runSql(const QString &folder, const QStringList &lines)
 
 bool hasAnyPrinted(const QString &mediaPath)
 {
-    engine::Table t;
-    t.setTableName(mediaPath);
-    t.setReadOnly(true);
-    t.open();
-    engine::Field *f = t.findField(QStringLiteral("Gedruckt"));
-    if (!f)
+    if (engine::readTableDef(engine::Session::instance(), mediaPath).fieldIndex(QStringLiteral("Gedruckt")) < 0)
         return true;
-    for (t.first(); !t.eof(); t.next())
-        if (f->value().toBool())
+    // Only the media with a flag are read: after the upgrade that added the
+    // field, there are none.
+    engine::Query q;
+    q.setDatabaseFolder(QFileInfo(mediaPath).path());
+    q.setSql({QStringLiteral("SELECT Gedruckt FROM ") + SQLTableRef(QFileInfo(mediaPath).fileName()),
+              QStringLiteral("WHERE Gedruckt IS NOT NULL")});
+    q.open();
+    for (q.first(); !q.eof(); q.next())
+        if (q.field(0)->value().toBool())
             return true;
     return false;
 }
@@ -252,10 +254,10 @@ void ConvertParadoxTable(TParadoxTable &source, const QString &targetPath, const
     engine::createTableFile(targetPath, def);
     const int n = source.recordCount();
     int r = 0;
-    engine::bulkAppend(engine::Session::instance(), targetPath, [&](QVariantList &row) {
+    engine::bulkAppendValues(engine::Session::instance(), targetPath, [&](std::vector<engine::BulkValue> &row) {
         if (r >= n)
             return false;
-        row = source.record(r++);
+        source.recordValues(r++, row);
         return true;
     });
 }

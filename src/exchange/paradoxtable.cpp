@@ -13,6 +13,8 @@
 #include "exchange/paradoxlib.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -61,6 +63,35 @@ int memorySeek(pxdoc_t *p, pxstream_t *, long offset, int whence)
 long memoryTell(pxdoc_t *p, pxstream_t *)
 {
     return memoryOf(p)->pos;
+}
+
+// A read-only FILE on the bytes that behaves as one on the file would: it
+// seeks to any place from the start on, and reads nothing past the end.
+FILE *openMemoryFile(TParadoxTable::MemoryStream *m)
+{
+    cookie_io_functions_t io{};
+    io.read = [](void *cookie, char *buffer, size_t size) -> ssize_t {
+        auto *m = static_cast<TParadoxTable::MemoryStream *>(cookie);
+        const long end = long(m->bytes.size());
+        if (m->pos >= end)
+            return 0;
+        const size_t n = std::min(size, size_t(end - m->pos));
+        std::memcpy(buffer, m->bytes.constData() + m->pos, n);
+        m->pos += long(n);
+        return ssize_t(n);
+    };
+    io.seek = [](void *cookie, off64_t *offset, int whence) -> int {
+        auto *m = static_cast<TParadoxTable::MemoryStream *>(cookie);
+        const off64_t base = whence == SEEK_CUR ? m->pos : whence == SEEK_END ? off64_t(m->bytes.size()) : 0;
+        if (base + *offset < 0) {
+            errno = EINVAL;
+            return -1;
+        }
+        m->pos = long(base + *offset);
+        *offset = m->pos;
+        return 0;
+    };
+    return fopencookie(m, "rb", io);
 }
 
 engine::FieldType fieldTypeOf(int pxType)
@@ -135,7 +166,20 @@ void TParadoxDocCloser::operator()(px_doc *doc) const
 TParadoxTable::TParadoxTable(const QString &path, const PasswordPrompt &askPassword) : m_path(path)
 {
     const QString name = QFileInfo(path).fileName();
-    m_file.reset(std::fopen(QFile::encodeName(path).constData(), "rb"));
+    // The table's bytes are read once; pxlib reads its header and its list
+    // of blocks from them in memory (through a stream on them while it opens
+    // the table, which it insists on having as a FILE), and so do we.
+    QFile bytes(path);
+    if (bytes.open(QIODevice::ReadOnly)) {
+        m_memory = std::make_unique<MemoryStream>();
+        m_memory->bytes = bytes.readAll();
+        if (m_memory->bytes.size() == bytes.size() && !m_memory->bytes.isEmpty())
+            m_file.reset(openMemoryFile(m_memory.get()));
+    }
+    if (!m_file) {
+        m_memory.reset();
+        m_file.reset(std::fopen(QFile::encodeName(path).constData(), "rb"));
+    }
     if (!m_file)
         throw TParadoxError(QStringLiteral("Die Tabelle \"%1\" lässt sich nicht öffnen.").arg(path));
     m_fileSize = QFileInfo(path).size();
@@ -170,6 +214,15 @@ TParadoxTable::TParadoxTable(const QString &path, const PasswordPrompt &askPassw
     m_encryption = static_cast<unsigned long>(head->px_encryption);
     // One decoder for the table, chosen by the code page its header names.
     m_decode = platform::decoderForCodePage(head->px_doscodepage);
+    // Its code pages give one character for each byte: known here once,
+    // they decode the texts of a record without a string for each.
+    m_charsKnown = true;
+    for (int b = 1; b < 256; ++b) {
+        const char byte = char(b);
+        const QString c = m_decode(QByteArrayView(&byte, 1));
+        m_charsKnown = m_charsKnown && c.size() == 1;
+        m_chars[size_t(b)] = c.isEmpty() ? u'\0' : c.at(0).unicode();
+    }
     checkLayout();
     bool hasBlobs = false;
     for (const TParadoxField &field : std::as_const(m_fields))
@@ -184,13 +237,9 @@ TParadoxTable::TParadoxTable(const QString &path, const PasswordPrompt &askPassw
         }
     }
     // From here on pxlib only reads: the records come from the bytes in memory.
-    QFile bytes(path);
-    if (bytes.open(QIODevice::ReadOnly)) {
-        auto memory = std::make_unique<MemoryStream>();
-        memory->bytes = bytes.readAll();
-        memory->pos = std::ftell(m_file.get());
-        if (memory->bytes.size() == bytes.size() && memory->pos >= 0) {
-            m_memory = std::move(memory);
+    if (m_memory) {
+        m_memory->pos = std::ftell(m_file.get());
+        if (m_memory->pos >= 0) {
             m_doc->errorhandler_user_data = m_memory.get();
             m_doc->px_stream->read = memoryRead;
             m_doc->px_stream->seek = memorySeek;
@@ -302,6 +351,7 @@ void TParadoxTable::checkLayout()
     if (m_records < 0)
         damaged(QStringLiteral("ihre Zahl von Datensätzen ist unmöglich."));
     m_buffer.resize(recordSize);
+    m_text.resize(size_t(recordSize));
     if (m_records > 0) {
         // A file cut short loses its last records first.
         int deleted = 0;
@@ -327,32 +377,130 @@ int TParadoxTable::fieldIndex(const QString &name) const
     return -1;
 }
 
+// Where record n starts in the file, found as pxlib finds it: in its list
+// of the table's data blocks, the first block of the data level whose count
+// of records goes beyond what the blocks before it hold. pxlib walks that
+// list from its start for every record, which makes reading a table take
+// time growing with the square of its size; the walk here goes on from the
+// block of the record found last when the records are read in order.
+bool TParadoxTable::recordPosition(int n, long &pos)
+{
+    const auto *blocks = static_cast<const pxpindex_t *>(m_doc->px_indexdata);
+    if (m_walkRecord < 0 || n < m_walkRecord) {
+        m_walkBlock = 0;
+        m_walkRest = n;
+    } else {
+        // The blocks passed for the record before are passed for this one too.
+        m_walkRest += n - m_walkRecord;
+    }
+    m_walkRecord = n;
+    for (; m_walkBlock < m_doc->px_indexdatalen; ++m_walkBlock) {
+        const pxpindex_t &block = blocks[m_walkBlock];
+        if (block.level != 1)
+            continue;
+        if (m_walkRest < block.numrecords) {
+            const pxhead_t *head = m_doc->px_head;
+            // A block begins with six bytes: the numbers of the next and
+            // previous blocks and the size of its records.
+            pos = long(block.blocknumber - 1) * head->px_maxtablesize * 1024 + head->px_headersize + 6
+                  + long(m_walkRest) * head->px_recordsize;
+            return true;
+        }
+        m_walkRest -= block.numrecords;
+    }
+    m_walkRecord = -1;
+    return false;
+}
+
+// Record n into the buffer, read as pxlib reads it (a protected table's
+// blocks are deciphered by its read function); its place in the file.
+bool TParadoxTable::readRecord(int n, long &recordPos)
+{
+    pxdoc_t *doc = m_doc.get();
+    if (n < 0 || n >= m_records)
+        return false;
+    if (!doc->px_indexdata) {
+        int deleted = 0;
+        pxdatablockinfo_t info{};
+        if (!PX_get_record2(doc, n, m_buffer.data(), &deleted, &info))
+            return false;
+        recordPos = info.recordpos;
+        return true;
+    }
+    return recordPosition(n, recordPos) && doc->seek(doc, doc->px_stream, recordPos, SEEK_SET) >= 0
+           && int(doc->read(doc, doc->px_stream, size_t(doc->px_head->px_recordsize), m_buffer.data())) >= 0;
+}
+
+namespace {
+
+bool allZero(const char *p, int length)
+{
+    for (; length >= 8; p += 8, length -= 8) {
+        quint64 word;
+        std::memcpy(&word, p, sizeof word);
+        if (word != 0)
+            return false;
+    }
+    for (; length > 0; ++p, --length)
+        if (*p != 0)
+            return false;
+    return true;
+}
+
+} // namespace
+
 QVariantList TParadoxTable::record(int n)
 {
-    char *data = m_buffer.data();
-    int deleted = 0;
-    pxdatablockinfo_t info{};
-    if (n < 0 || n >= m_records || !PX_get_record2(m_doc.get(), n, data, &deleted, &info))
-        throw TParadoxError(QStringLiteral("Datensatz %1 der Tabelle \"%2\" ist nicht lesbar.").arg(n + 1).arg(QFileInfo(m_path).fileName()));
-    checkRecordInFile(n, info.recordpos);
+    readValues(n, m_values, false);
     QVariantList values;
-    values.reserve(m_fields.size());
+    values.reserve(qsizetype(m_values.size()));
+    for (const engine::BulkValue &v : m_values)
+        values.append(v.variant());
+    return values;
+}
+
+void TParadoxTable::recordValues(int n, std::vector<engine::BulkValue> &values)
+{
+    readValues(n, values, m_charsKnown);
+}
+
+// The values of record n; with asText, texts as views of their characters
+// (decoded byte by byte, valid until the next record), else as variants
+// of the decoder's strings.
+void TParadoxTable::readValues(int n, std::vector<engine::BulkValue> &values, bool asText)
+{
+    char *data = m_buffer.data();
+    long recordPos = 0;
+    if (!readRecord(n, recordPos))
+        throw TParadoxError(QStringLiteral("Datensatz %1 der Tabelle \"%2\" ist nicht lesbar.").arg(n + 1).arg(QFileInfo(m_path).fileName()));
+    checkRecordInFile(n, recordPos);
+    values.resize(size_t(m_fields.size()));
     int offset = 0;
     // checkLayout saw every field fit into the record and have its type's size.
-    for (const TParadoxField &f : std::as_const(m_fields)) {
+    for (qsizetype i = 0; i < m_fields.size(); ++i) {
+        const TParadoxField &f = m_fields[i];
+        engine::BulkValue &v = values[size_t(i)];
         char *p = data + offset;
+        const int at = offset;
         offset += f.length;
-        QVariant v;
+        v.setEmpty();
         // An empty field is all zero bytes, whatever its type; numbers of
         // pxlib would read it as the smallest value.
-        if (std::all_of(p, p + f.length, [](char c) { return c == 0; })) {
-            values.append(v);
+        if (allZero(p, f.length))
             continue;
-        }
         switch (f.type) {
-        case pxfAlpha:
-            v = m_decode(QByteArrayView(p, qsizetype(strnlen(p, size_t(f.length)))));
+        case pxfAlpha: {
+            const qsizetype length = qsizetype(strnlen(p, size_t(f.length)));
+            if (!asText) {
+                v.setOther(m_decode(QByteArrayView(p, length)));
+                break;
+            }
+            char16_t *text = m_text.data() + at;
+            for (qsizetype k = 0; k < length; ++k)
+                text[k] = m_chars[static_cast<unsigned char>(p[k])];
+            v.setText(QStringView(text, length));
             break;
+        }
         case pxfDate: {
             long d = 0;
             if (PX_get_data_long(m_doc.get(), p, f.length, &d) > 0 && d > 0) {
@@ -360,27 +508,27 @@ QVariantList TParadoxTable::record(int n)
                 PX_SdnToGregorian(d + 1721425, &y, &m, &day);
                 const QDate date(y, m, day);
                 if (date.isValid())
-                    v = date;
+                    v.setOther(date);
             }
             break;
         }
         case pxfShort: {
             short s = 0;
             if (PX_get_data_short(m_doc.get(), p, f.length, &s) > 0)
-                v = int(s);
+                v.setNumber(s);
             break;
         }
         case pxfLong:
         case pxfAutoInc: {
             long l = 0;
             if (PX_get_data_long(m_doc.get(), p, f.length, &l) > 0)
-                v = int(l);
+                v.setNumber(int(l));
             break;
         }
         case pxfLogical: {
             char b = 0;
             if (PX_get_data_byte(m_doc.get(), p, f.length, &b) > 0)
-                v = b != 0;
+                v.setTruth(b != 0);
             break;
         }
         case pxfMemoBLOb:
@@ -393,26 +541,24 @@ QVariantList TParadoxTable::record(int n)
                 bytes.remove(0, 8); // a picture starts with a header of its own
             if (!bytes.isEmpty()) {
                 if (fieldTypeOf(f.type) == engine::FieldType::Memo)
-                    v = m_decode(bytes.endsWith('\0') ? bytes.chopped(1) : bytes);
+                    v.setOther(m_decode(bytes.endsWith('\0') ? bytes.chopped(1) : bytes));
                 else
-                    v = bytes;
+                    v.setOther(bytes);
             }
             break;
         }
         case pxfBytes: {
-            v = QByteArray(p, f.length);
+            v.setOther(QByteArray(p, f.length));
             break;
         }
         default: {
             double d = 0;
             if (PX_get_data_double(m_doc.get(), p, f.length, &d) > 0)
-                v = d;
+                v.setOther(d);
             break;
         }
         }
-        values.append(v);
     }
-    return values;
 }
 
 namespace {

@@ -7,12 +7,14 @@
 // header and the file hold.
 #pragma once
 
+#include "engine/bulkappend.h"
 #include "engine/tabledef.h"
 #include "platform/doscodepages.h"
 
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <array>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -69,6 +71,9 @@ public:
     // double, QByteArray (pictures); null for an empty field. Throws
     // TParadoxError for a record the file does not hold whole.
     QVariantList record(int n);
+    // The same as values for appending them to a table (texts valid until
+    // the next record is read).
+    void recordValues(int n, std::vector<engine::BulkValue> &values);
 
     // The fields as a table definition of our store.
     engine::TableDef tableDef(const QString &name) const;
@@ -82,23 +87,38 @@ private:
     void checkHeader();
     void checkLayout();
     void checkRecordInFile(int n, long recordPos) const;
+    bool recordPosition(int n, long &pos);
+    bool readRecord(int n, long &recordPos);
+    void readValues(int n, std::vector<engine::BulkValue> &values, bool asText);
     QByteArray readBlob(const char *field, int length);
     bool readBlobAt(quint32 place, quint32 size, bool decrypt, QByteArray &data);
     bool readBlobFile(long offset, int length, bool decrypt, QByteArray &out);
     [[noreturn]] void damaged(const QString &why) const;
 
-    // Declared so that the document goes before the files it reads.
+    // Declared so that the document goes before the files it reads, and
+    // those before the bytes they may be streams on.
+    std::unique_ptr<MemoryStream> m_memory;
     std::unique_ptr<FILE, FileCloser> m_file;
     std::unique_ptr<FILE, FileCloser> m_blob;
-    std::unique_ptr<MemoryStream> m_memory;
     std::unique_ptr<px_doc, TParadoxDocCloser> m_doc;
     QString m_path;
     qint64 m_fileSize = 0;
     platform::TextDecoder m_decode = nullptr;
     QList<TParadoxField> m_fields;
     QByteArray m_buffer;
+    // The characters of the code page's bytes, and the texts of the record
+    // read last, each at its field's place.
+    std::array<char16_t, 256> m_chars{};
+    bool m_charsKnown = false;
+    std::vector<char16_t> m_text;
+    std::vector<engine::BulkValue> m_values; // record()'s, kept for the next
     int m_records = 0;
     int m_keyFields = 0;
+    // Where the last record was found: its number, the entry of its block in
+    // pxlib's list of blocks, and its place among the records from there.
+    int m_walkRecord = -1;
+    int m_walkBlock = 0;
+    int m_walkRest = 0;
     unsigned long m_encryption = 0; // the password's checksum; 0 = not protected
 };
 

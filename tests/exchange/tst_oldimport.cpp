@@ -337,6 +337,21 @@ private slots:
         QVERIFY(valueOf(films, "Untertitel").isNull());
     }
 
+    // The texts of a film table in a DOS code page reach the new table
+    // decoded by that code page.
+    void generationCInADosCodePage()
+    {
+        writeGenerationC(oldBase());
+        WriteParadoxTableWithPxlib(oldBase() + QStringLiteral(".Film.DB"),
+                                   {{"Medium", pxfAlpha, 6}, {"KassNr", pxfShort, 2}, {"FilmNr", pxfShort, 2}, {"Titel", pxfAlpha, 40}},
+                                   {{QByteArray("VHS-SB"), 1, 1, QByteArray("Sch\x94ne Gr\x81\xe1" "e \x9d")}}, {}, 850);
+        QVERIFY(!ImportOldDatabaseFile(oldBase(), false).isEmpty());
+        engine::Table films;
+        films.setTableName(DBsDir + QStringLiteral("Videos/DB/Film.DB"));
+        films.open();
+        QCOMPARE(valueOf(films, "Titel").toString(), QStringLiteral("Schöne Grüße Ø"));
+    }
+
     void protectedPersonTableAsksThroughThePresenter()
     {
         writeGenerationC(oldBase());
