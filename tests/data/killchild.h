@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QThread>
 #include <functional>
 
@@ -24,6 +25,10 @@ inline TKillChildEnd RunKillChild(const QStringList &args, int atStep, qint64 af
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("TARVO_KILL_AT_STEP"));
+    // A killed child cannot remove its own temporary folders: they go into
+    // one that this side removes.
+    QTemporaryDir childTemp;
+    env.insert(QStringLiteral("TMPDIR"), childTemp.path());
     if (atStep > 0)
         env.insert(QStringLiteral("TARVO_KILL_AT_STEP"), QString::number(atStep));
     child.setProcessEnvironment(env);
