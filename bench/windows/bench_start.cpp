@@ -1,8 +1,10 @@
 // A returning user's start up to the painted main window, with a stored
 // database of 25,000 media and 100,000 films against the same start without
 // a database. Each start is a fresh process (this program run as a child),
-// so time and memory are the whole program's; the figures are the medians
-// of the pairs and their ratios.
+// so memory is the whole program's. Time is taken twice: from the moment
+// the process is started (loading the libraries included: what the user
+// waits for) and, stricter, from the construction of the application object
+// in main(). The figures are the medians of the pairs and their ratios.
 #include "bench/common/collection.h"
 #include "app/settings.h"
 #include "data/databasefiles.h"
@@ -26,12 +28,21 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <unistd.h>
 
 namespace {
 
 const char *const kChildArg = "--start-child";
+
+// A clock that parent and child read alike.
+qint64 monotonicNs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
 
 double residentMB()
 {
@@ -63,7 +74,8 @@ struct PaintWatch : QObject {
 };
 
 // The child: the program's own start on the store below root, until the
-// main window has been painted once; prints milliseconds and resident MB.
+// main window has been painted once; prints microseconds since main(),
+// resident MB, whether it painted, and the monotonic clock at the paint.
 int startChild(int argc, char **argv, const QString &root)
 {
     QElapsedTimer t;
@@ -83,10 +95,15 @@ int startChild(int argc, char **argv, const QString &root)
     app.installEventFilter(&watch);
     while (!watch.painted && t.elapsed() < 20000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    const qint64 ms = t.nsecsElapsed() / 1000;
+    const qint64 us = t.nsecsElapsed() / 1000;
+    const qint64 paintedAt = monotonicNs();
     const double mb = residentMB();
-    std::printf("%lld %.3f %d\n", static_cast<long long>(ms), mb, watch.painted ? 1 : 0);
+    std::printf("%lld %.3f %d %lld\n", static_cast<long long>(us), mb, watch.painted ? 1 : 0,
+                static_cast<long long>(paintedAt));
     std::fflush(stdout);
+    // A box before the paint is no part of a returning user's start.
+    for (const auto &box : presenter.shown())
+        std::fprintf(stderr, "box: %s\n", qPrintable(box.text));
     delete Introbox;
     delete Mainform;
     return 0;
@@ -96,10 +113,13 @@ struct Setup {
     benchdata::Collection c;
     QTemporaryDir withDb, withoutDb;
 
+    // A returning user's settings: every group stored, as the program
+    // stores them, so that no box of settings that failed to load comes up.
     static void seed(const QString &root, const QString &dbFile)
     {
         useStore(root);
         QDir().mkpath(root + QStringLiteral("/data"));
+        SaveSettings();
         platform::Registry r;
         r.openKey(QStringLiteral("Software\\Ozo-Software\\TARVO"), true);
         r.writeString(QStringLiteral("FirstRun"), QStringLiteral("No"));
@@ -135,12 +155,14 @@ struct Setup {
 };
 
 struct Start {
-    double ms = 0, mb = 0;
+    double ms = 0, processMs = 0, mb = 0;
 };
 
 Start runChild(const QString &root)
 {
     QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    const qint64 startedAt = monotonicNs();
     p.start(QCoreApplication::applicationFilePath(), {QLatin1String(kChildArg), root});
     Start s;
     if (!p.waitForFinished(60000)) {
@@ -150,11 +172,12 @@ Start runChild(const QString &root)
     }
     const QByteArray out = p.readAllStandardOutput().trimmed();
     const QList<QByteArray> v = out.split(' ');
-    if (v.size() == 3 && v[2] == "1") {
+    if (v.size() == 4 && v[2] == "1") {
         s.ms = v[0].toDouble() / 1000.0;
         s.mb = v[1].toDouble();
+        s.processMs = double(v[3].toLongLong() - startedAt) / 1e6;
     } else {
-        std::fprintf(stderr, "%s\n%s\n", out.constData(), p.readAllStandardError().constData());
+        std::fprintf(stderr, "%s\n", out.constData());
     }
     return s;
 }
@@ -168,7 +191,7 @@ double median(std::vector<double> v)
 void BM_StartToPaintedMainWindow(benchmark::State &state)
 {
     Setup setup;
-    std::vector<double> msDb, msNone, mbDb, mbNone;
+    std::vector<double> msDb, msNone, processDb, processNone, mbDb, mbNone;
     for (auto _ : state) {
         // One start of each, alternating, so a busy moment hits both alike.
         const Start none = runChild(setup.withoutDb.path());
@@ -179,9 +202,14 @@ void BM_StartToPaintedMainWindow(benchmark::State &state)
         }
         msNone.push_back(none.ms);
         msDb.push_back(db.ms);
+        processNone.push_back(none.processMs);
+        processDb.push_back(db.processMs);
         mbNone.push_back(none.mb);
         mbDb.push_back(db.mb);
     }
+    state.counters["process_ms_db"] = median(processDb);
+    state.counters["process_ms_nodb"] = median(processNone);
+    state.counters["process_time_ratio"] = median(processDb) / median(processNone);
     state.counters["ms_db"] = median(msDb);
     state.counters["ms_nodb"] = median(msNone);
     state.counters["MB_db"] = median(mbDb);
