@@ -8,6 +8,7 @@
 
 #include <QDir>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -64,82 +65,24 @@ QStringList builtIndexes(Session &session, const TableFile &file)
     return names;
 }
 
-// While it lives, the table file's pages stay in memory up to a larger size
-// than a table's usual cache: the appended rows are written once, at the
-// commit, instead of being spilled and read back to build the indexes.
-class LargerCache {
-public:
-    LargerCache(Session &session, const TableFile &file)
-        : m_session(session), m_pragma(QStringLiteral("PRAGMA %1.cache_size").arg(quoteIdent(file.alias())))
-    {
-        Stmt st(session.handle(), m_pragma);
-        m_kept = st.ok() && st.step() == SQLITE_ROW;
-        if (m_kept) {
-            m_size = st.integer(0);
-            set(-64 * 1024); // negative: a size in KiB
-        }
-    }
-    ~LargerCache()
-    {
-        if (m_kept)
-            set(m_size);
-    }
-    LargerCache(const LargerCache &) = delete;
-    LargerCache &operator=(const LargerCache &) = delete;
-
-private:
-    void set(qint64 size)
-    {
-        const QByteArray sql = (m_pragma + QLatin1Char('=') + QString::number(size)).toUtf8();
-        sqlite3_exec(m_session.handle(), sql.constData(), nullptr, nullptr, nullptr);
-    }
-    Session &m_session;
-    const QString m_pragma;
-    bool m_kept = false;
-    qint64 m_size = 0;
-};
-
-// Text as UTF-8 into out (grown as needed); the number of bytes, or -1 for
-// text with surrogates, whose encoding QString::toUtf8 decides.
-qsizetype utf8Into(QStringView text, std::vector<char> &out)
-{
-    const size_t need = size_t(text.size()) * 3;
-    if (out.size() < need)
-        out.resize(need);
-    char *d = out.data();
-    for (const QChar qc : text) {
-        const char16_t c = qc.unicode();
-        if (c < 0x80) {
-            *d++ = char(c);
-        } else if (c < 0x800) {
-            *d++ = char(0xC0 | (c >> 6));
-            *d++ = char(0x80 | (c & 0x3F));
-        } else if (c >= 0xD800 && c < 0xE000) {
-            return -1;
-        } else {
-            *d++ = char(0xE0 | (c >> 12));
-            *d++ = char(0x80 | ((c >> 6) & 0x3F));
-            *d++ = char(0x80 | (c & 0x3F));
-        }
-    }
-    return d - out.data();
-}
-
-// One column of the insert: its field's rules, the stored form of its
-// default, and the bytes of the text bound last (bound without a copy, they
-// stay until the next row binds the column again).
+// One column of the insert: its field's rules and the stored form of its
+// default.
 struct Column {
     const Field *field;
     QVariant storedDefault;
-    std::vector<char> text;
 };
+
+bool hasSurrogate(QStringView text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isSurrogate(); });
+}
 
 // Binds the values a table's rows mostly hold as the field's conversion
 // and the stored form would bind them: a text into a text field, a whole
 // number into a number field it fits, a truth value into a logical field,
 // bytes into a picture field. Returns false, having bound nothing, for any
 // other value, and for an empty one, which takes the field's default.
-bool bindDirect(sqlite3_stmt *st, int param, Column &c, const BulkValue &v)
+bool bindDirect(sqlite3_stmt *st, int param, const Column &c, const BulkValue &v)
 {
     const FieldType type = c.field->dataType();
     switch (v.kind) {
@@ -151,10 +94,12 @@ bool bindDirect(sqlite3_stmt *st, int param, Column &c, const BulkValue &v)
             return false;
         if (type == FieldType::String && c.field->size() > 0 && text.size() > c.field->size())
             text.truncate(c.field->size());
-        const qsizetype n = utf8Into(text, c.text);
-        if (n < 0)
+        // A text with surrogates is encoded as QString::toUtf8 encodes it.
+        if (hasSurrogate(text))
             return false;
-        sqlite3_bind_text(st, param, c.text.data(), int(n), SQLITE_STATIC);
+        // Its characters stay until the next row is asked for, after this
+        // row's step; SQLite encodes them as UTF-8 itself.
+        sqlite3_bind_text16(st, param, text.utf16(), int(text.size() * 2), SQLITE_STATIC);
         return true;
     }
     case BulkValue::Number: {
@@ -309,7 +254,9 @@ int bulkAppendValues(Session &session, const QString &path, const BulkValueSourc
         if (file.indexUsable(ix.name))
             rebuild.push_back(ix);
 
-    LargerCache cache(session, file);
+    // The appended rows stay in memory until the commit instead of being
+    // spilled and read back to build the indexes.
+    CacheSizeFor cache(file, -64 * 1024);
     session.startTransaction();
     int count = 0;
     try {

@@ -7,6 +7,7 @@
 #include <QDir>
 
 #include <algorithm>
+#include <optional>
 
 namespace engine {
 
@@ -525,17 +526,17 @@ int Table::sourceCountOnly()
         for (const QVariant &b : binds)
             bindValue(st, p++, b);
         // A write transaction keeps its changed pages in the cache: only
-        // a count outside one passes through a small cache.
-        const bool passing = !session().inTransaction();
-        if (passing)
-            m_file->setPassingCache(true);
+        // a count outside one passes through a few pages, enough for SQLite
+        // to step through a b-tree.
+        std::optional<CacheSizeFor> passing;
+        if (!session().inTransaction())
+            passing.emplace(*m_file, 16);
         const int rc = sqlite3_step(st);
         const qint64 n = rc == SQLITE_ROW ? sqlite3_column_int64(st, 0) : 0;
         const int ext = sqlite3_extended_errcode(session().handle());
         const QString msg = QString::fromUtf8(sqlite3_errmsg(session().handle()));
         sqlite3_reset(st);
-        if (passing)
-            m_file->setPassingCache(false);
+        passing.reset();
         if (rc != SQLITE_ROW)
             session().fail(ext, msg, m_file.get());
         m_counted = std::max(n, qint64(m_order.size()));

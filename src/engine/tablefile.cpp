@@ -215,12 +215,8 @@ void TableFile::reload()
     readDefinition(m_session->handle(), m_alias, m_path, m_def, m_hasPrimary, m_usable);
 }
 
-void TableFile::setPassingCache(bool on)
+void TableFile::overrideCacheSize(int size)
 {
-    // A few pages are enough for SQLite to step through a b-tree.
-    constexpr int kPassingPages = 16;
-    if (on == m_passing)
-        return;
     sqlite3 *db = m_session->handle();
     const QString pragma = QStringLiteral("PRAGMA %1.cache_size").arg(quoteIdent(m_alias));
     if (!m_cacheSize) {
@@ -229,9 +225,17 @@ void TableFile::setPassingCache(bool on)
             return;
         m_cacheSize = int(st.integer(0));
     }
-    m_passing = on;
-    const int pages = on ? kPassingPages : *m_cacheSize;
-    sqlite3_exec(db, (pragma + QLatin1Char('=') + QString::number(pages)).toUtf8().constData(), nullptr, nullptr, nullptr);
+    m_overridden = true;
+    sqlite3_exec(db, (pragma + QLatin1Char('=') + QString::number(size)).toUtf8().constData(), nullptr, nullptr, nullptr);
+}
+
+void TableFile::restoreCacheSize()
+{
+    if (!m_overridden)
+        return;
+    m_overridden = false;
+    const QString sql = QStringLiteral("PRAGMA %1.cache_size=%2").arg(quoteIdent(m_alias)).arg(*m_cacheSize);
+    sqlite3_exec(m_session->handle(), sql.toUtf8().constData(), nullptr, nullptr, nullptr);
 }
 
 void TableFile::addListener(const void *owner, std::function<void()> fn)

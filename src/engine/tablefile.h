@@ -39,11 +39,11 @@ public:
     // Re-reads the definition after a change of the file's structure.
     void reload();
 
-    // While on, the file's pages go through a cache of a few pages: for a
-    // statement that passes once over a whole index (a count), whose pages
-    // would only push the others out and take memory page by page. Off
-    // gives the file its own cache size back.
-    void setPassingCache(bool on);
+    // Gives the file's pages a cache of another size (as SQLite's
+    // cache_size: pages, or KiB when negative) until it is given its own
+    // size back; see CacheSizeFor.
+    void overrideCacheSize(int size);
+    void restoreCacheSize();
 
     // Users within the session: tables open on it, exclusive holder.
     int tableUsers = 0;
@@ -87,7 +87,7 @@ private:
     int m_writeMode = 0;
     quint64 m_announced = 0;
     std::optional<int> m_cacheSize; // the file's own cache size, once read
-    bool m_passing = false;
+    bool m_overridden = false;
     std::vector<std::pair<const void *, std::function<void()>>> m_listeners;
 };
 
@@ -129,5 +129,20 @@ void dropIndexAttached(Session &session, TableFile &file, const QString &name);
 void checkFileKindForOpen(FileKind kind, const QString &path);
 // Reads the definition stored in a table file.
 TableDef readTableDef(Session &session, const QString &path);
+
+// While it lives, the file's pages go through a cache of the size given:
+// a few pages for a statement that passes once over a whole index (a
+// count), whose pages would only push the others out; many for an append
+// whose rows should stay in memory until its commit.
+class CacheSizeFor {
+public:
+    CacheSizeFor(TableFile &file, int size) : m_file(file) { m_file.overrideCacheSize(size); }
+    ~CacheSizeFor() { m_file.restoreCacheSize(); }
+    CacheSizeFor(const CacheSizeFor &) = delete;
+    CacheSizeFor &operator=(const CacheSizeFor &) = delete;
+
+private:
+    TableFile &m_file;
+};
 
 } // namespace engine
