@@ -81,17 +81,11 @@ int ShrinkFontPoints(int points, int fitHeight, int maxWidth, const std::functio
     return points;
 }
 
-int FitFontPoints(int points, int growHeight, int fitHeight, int maxWidth, const std::function<int(int)> &height,
-                  const std::function<int(int)> &width)
-{
-    return ShrinkFontPoints(GrowFontPoints(points, growHeight, height), fitHeight, maxWidth, height, width);
-}
-
 int FitFontPoints(int points, int growHeight, int fitHeight, int maxWidth, const std::function<QSize(int)> &measure)
 {
-    return FitFontPoints(
-        points, growHeight, fitHeight, maxWidth, [&](int p) { return measure(p).height(); },
-        [&](int p) { return measure(p).width(); });
+    const std::function<int(int)> height = [&](int p) { return measure(p).height(); };
+    return ShrinkFontPoints(GrowFontPoints(points, growHeight, height), fitHeight, maxWidth, height,
+                            [&](int p) { return measure(p).width(); });
 }
 
 std::optional<QString> RemainingTimeText(const TLabelMedium &m, const TLabelSettings &o, int labelKind,

@@ -29,12 +29,10 @@ TNumberBox SeparateNumberBox(bool isDVD, int offsetTenths);
 int NumberTargetHeight(bool isDVD, bool spineKind, bool withRest);
 
 // A font size fitted by whole points: grown one point at a time while the
-// measured height is below growHeight, then shrunk one point at a time
-// until the height is within fitHeight and the width within maxWidth.
-// Never below 1 point; both loops are capped.
-int FitFontPoints(int startPoints, int growHeight, int fitHeight, int maxWidth,
-                  const std::function<int(int points)> &height, const std::function<int(int points)> &width);
-// Its two steps: the grown size (at least 1 point), and that size shrunk.
+// measured height is below growHeight (GrowFontPoints), then shrunk one
+// point at a time until the height is within fitHeight and the width
+// within maxWidth (ShrinkFontPoints). Never below 1 point; both loops are
+// capped.
 int GrowFontPoints(int startPoints, int growHeight, const std::function<int(int points)> &height);
 int ShrinkFontPoints(int points, int fitHeight, int maxWidth, const std::function<int(int points)> &height,
                      const std::function<int(int points)> &width);
