@@ -379,8 +379,8 @@ void TWFilm::askLabelPrinted(const QString &kind, int nr, const QString &questio
         return;
     try {
         const TMediumNrPairCollection pairs = SingleMediumPairs(kind, nr);
-        if (TestPrintedFlag(*MediaTable, {&pairs, {}}, true, true))
-            AutoClearPrintedFlag(*MediaTable, {&pairs, {}}, question);
+        if (TestPrintedFlag(*MediaTable, {&pairs}, true, true))
+            AutoClearPrintedFlag(*MediaTable, {&pairs}, question);
     } catch (const engine::EngineError &e) {
         showEngineError(e);
     }
