@@ -248,7 +248,9 @@ private slots:
                                 "\"Verleihdatum\" liegen."));
         m.Table1->cancel();
         QVERIFY(fx.field("Rueckgabedatum")->isNull());
-        // In order, they are stored.
+        // In order, and lent to someone, they are stored.
+        m.Table1->edit();
+        fx.field("Verliehen")->setAsString(QStringLiteral("Anna"));
         typeInto(fx.child<dbui::DbEdit>("DBVerleihdatum"), QStringLiteral("01.05.2026"));
         typeInto(fx.child<dbui::DbEdit>("DBRueckgabedatum"), QStringLiteral("10.05.2026"));
         len->setFocus();
