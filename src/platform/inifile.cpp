@@ -34,6 +34,7 @@ bool parseIniEntry(const QString &line, QString *key, QString *value)
 bool IniFile::load(QString *error)
 {
     m_lines.clear();
+    dropIndex();
     if (!QFileInfo::exists(m_fileName))
         return true;
     auto lines = readTextLines(m_fileName, error);
@@ -51,6 +52,7 @@ bool IniFile::save(QString *error) const
 void IniFile::setBytes(const QByteArray &bytes)
 {
     m_lines = splitCp1252Lines(bytes);
+    dropIndex();
 }
 
 QByteArray IniFile::toBytes() const
@@ -73,18 +75,32 @@ bool IniFile::sectionExists(const QString &section) const
     return sectionBody(section).first >= 0;
 }
 
+void IniFile::indexSections() const
+{
+    if (m_indexed)
+        return;
+    m_sections.clear();
+    QString name, open;
+    int begin = -1;
+    auto close = [&](int end) {
+        if (begin >= 0 && !m_sections.contains(open))
+            m_sections.insert(open, {begin, end});
+    };
+    for (int i = 0; i < m_lines.size(); ++i) {
+        if (!parseIniSection(m_lines[i], &name))
+            continue;
+        close(i);
+        open = name.toCaseFolded();
+        begin = i + 1;
+    }
+    close(int(m_lines.size()));
+    m_indexed = true;
+}
+
 QPair<int, int> IniFile::sectionBody(const QString &section) const
 {
-    QString name;
-    for (int i = 0; i < m_lines.size(); ++i) {
-        if (!parseIniSection(m_lines[i], &name) || name.compare(section, Qt::CaseInsensitive) != 0)
-            continue;
-        int end = i + 1;
-        while (end < m_lines.size() && !parseIniSection(m_lines[end], nullptr))
-            ++end;
-        return {i + 1, end};
-    }
-    return {-1, -1};
+    indexSections();
+    return m_sections.value(section.toCaseFolded(), {-1, -1});
 }
 
 QList<QPair<QString, QString>> IniFile::sectionValues(const QString &section) const
@@ -162,6 +178,7 @@ void IniFile::writeString(const QString &section, const QString &key, const QStr
         return;
     }
     const auto [begin, end] = sectionBody(section);
+    dropIndex();
     if (begin < 0) {
         m_lines.append(u'[' + section + u']');
         m_lines.append(entry);
@@ -187,8 +204,10 @@ void IniFile::writeBool(const QString &section, const QString &key, bool value)
 void IniFile::deleteKey(const QString &section, const QString &key)
 {
     const int i = findEntry(section, key);
-    if (i >= 0)
+    if (i >= 0) {
         m_lines.removeAt(i);
+        dropIndex();
+    }
 }
 
 void IniFile::eraseSection(const QString &section)
@@ -197,6 +216,7 @@ void IniFile::eraseSection(const QString &section)
     if (begin < 0)
         return;
     m_lines.erase(m_lines.begin() + (begin - 1), m_lines.begin() + end);
+    dropIndex();
 }
 
 } // namespace platform
