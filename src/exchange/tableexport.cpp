@@ -67,11 +67,12 @@ QString textCell(const QString &text, QChar sep)
     return text;
 }
 
-// DIF strings are quoted as SQL quotes its names: in double quotes, inner
-// ones doubled.
+// A DIF string value stands in double quotes.
 QString difString(const QString &text)
 {
-    return engine::quoteIdent(text);
+    // It runs from the line's first double quote to its last: inner quotes
+    // stand as they are (doubled, a spreadsheet shows both).
+    return u'"' + text + u'"';
 }
 
 // An element name made of a column name: characters a name cannot hold

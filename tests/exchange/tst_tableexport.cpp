@@ -141,7 +141,7 @@ private slots:
         QVERIFY(ExportTable(x.films, cols, ExportSource::FilmGrid, opt, {}));
         const QByteArray dif = fixture::readAll(opt.fileName);
         QVERIFY(dif.contains("TUPLES\r\n0,2\r\n"));
-        QVERIFY(dif.contains("BOT\r\n1,0\r\n\"Der \"\"Pate\"\"\"\r\n0,1\r\nV\r\n"));
+        QVERIFY(dif.contains("BOT\r\n1,0\r\n\"Der \"Pate\"\"\r\n0,1\r\nV\r\n"));
 
         // A floating-point result is a DIF number with a decimal point.
         engine::Query q(&x.session);
@@ -164,6 +164,8 @@ private slots:
                    QString(), QString(), QStringLiteral("Grün"), QString()});
         x.addFilm({QStringLiteral("DVD"), 1, 2, QStringLiteral("Ärger"), QString(), QVariant(), false, false,
                    QString(), QString(), QString(), QString()});
+        x.addFilm({QStringLiteral("DVD"), 1, 3, QStringLiteral("Der \"Pate\""), QString(), 175, false, false,
+                   QString(), QString(), QStringLiteral("\"x\""), QString()});
         const QList<ExportColumn> cols{{QStringLiteral("Titel"), QStringLiteral("Titel")},
                                        {QStringLiteral("Len"), QStringLiteral("Länge")},
                                        {QStringLiteral("LP"), QStringLiteral("LP")},
@@ -182,11 +184,14 @@ private slots:
         opt.fileName = x.path(QStringLiteral("werte.dif"));
         QVERIFY(ExportTable(x.films, cols, ExportSource::FilmGrid, opt, {}));
         // Truth values as the numbers 1 and 0.
-        QCOMPARE(readBack(opt), QStringLiteral("Titel,Länge,LP,Frei\n\"Die Brücke\",103,1,Grün\nÄrger,,0,\n"));
+        // Quotes inside a text come back single, as they were.
+        QCOMPARE(readBack(opt), QStringLiteral("Titel,Länge,LP,Frei\n\"Die Brücke\",103,1,Grün\nÄrger,,0,\n"
+                                               "\"Der \"\"Pate\"\"\",175,0,\"\"\"x\"\"\"\n"));
         opt.fileName = x.path(QStringLiteral("texte.dif"));
         opt.difBoolAsText = true;
         QVERIFY(ExportTable(x.films, cols, ExportSource::FilmGrid, opt, {}));
-        QCOMPARE(readBack(opt), QStringLiteral("Titel,Länge,LP,Frei\n\"Die Brücke\",103,Wahr,Grün\nÄrger,,Falsch,\n"));
+        QCOMPARE(readBack(opt), QStringLiteral("Titel,Länge,LP,Frei\n\"Die Brücke\",103,Wahr,Grün\nÄrger,,Falsch,\n"
+                                               "\"Der \"\"Pate\"\"\",175,Falsch,\"\"\"x\"\"\"\n"));
     }
 
     void mediaGridCaptionsAndCombinedXml()
