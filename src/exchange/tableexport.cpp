@@ -484,10 +484,6 @@ bool ExportTable(engine::DataSet &set, const QList<ExportColumn> &columns, Expor
                                   : format == efXml ? ExportCharset::Xml
                                   : options.dosCharset ? ExportCharset::Dos
                                                        : ExportCharset::Windows;
-    ExportOutput out(options.fileName, charset);
-    if (!out.open(error))
-        return false;
-
     // The film grid is written in the order the film window shows.
     auto *table = dynamic_cast<engine::Table *>(&set);
     const bool reorder = table && source == ExportSource::FilmGrid && !context.filmIndex.isEmpty()
@@ -498,8 +494,6 @@ bool ExportTable(engine::DataSet &set, const QList<ExportColumn> &columns, Expor
     const engine::Bookmark filmHere =
         nested && !context.films->isEmpty() ? context.films->bookmark() : engine::InvalidBookmark;
 
-    Writer w(out, set, source, options, context);
-    bool ok = true;
     try {
         if (reorder)
             table->setIndexName(context.filmIndex);
@@ -508,16 +502,19 @@ bool ExportTable(engine::DataSet &set, const QList<ExportColumn> &columns, Expor
             *error = e.message();
         return false;
     }
-    ok = WalkExportSource(set, [&] {
-        const QList<Col> cols = resolve(set, columns, options.useFieldNames && format != efXml,
-                                        combined);
-        LimitedReading limited(set, fieldsRead(set, cols, format, source, options, context));
-        switch (format) {
-        case efDif: w.dif(cols); break;
-        case efHtml: w.html(cols); break;
-        case efXml: w.xml(cols); break;
-        default: w.text(cols); break;
-        }
+    const bool ok = RunExport(options.fileName, charset, options.askLosses, [&](ExportOutput &out) {
+        Writer w(out, set, source, options, context);
+        return WalkExportSource(set, [&] {
+            const QList<Col> cols = resolve(set, columns, options.useFieldNames && format != efXml,
+                                            combined);
+            LimitedReading limited(set, fieldsRead(set, cols, format, source, options, context));
+            switch (format) {
+            case efDif: w.dif(cols); break;
+            case efHtml: w.html(cols); break;
+            case efXml: w.xml(cols); break;
+            default: w.text(cols); break;
+            }
+        }, error);
     }, error);
     try {
         if (reorder)
@@ -527,5 +524,5 @@ bool ExportTable(engine::DataSet &set, const QList<ExportColumn> &columns, Expor
     } catch (const engine::EngineError &) {
         // The order or position could not be restored; the export itself stands.
     }
-    return ok && out.finish(error);
+    return ok;
 }
