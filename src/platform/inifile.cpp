@@ -6,20 +6,24 @@
 
 namespace platform {
 
-bool parseIniSection(const QString &line, QString *name)
+namespace {
+
+// The section name and the entry of a line as views into it, so that a
+// look-up over many lines makes no copies.
+bool sectionView(QStringView line, QStringView *name)
 {
-    const QString t = line.trimmed();
-    if (t.size() < 2 || !t.startsWith(u'[') || !t.endsWith(u']'))
+    const QStringView t = line.trimmed();
+    if (t.size() < 2 || t.front() != u'[' || t.back() != u']')
         return false;
     if (name)
         *name = t.mid(1, t.size() - 2).trimmed();
     return true;
 }
 
-bool parseIniEntry(const QString &line, QString *key, QString *value)
+bool entryView(QStringView line, QStringView *key, QStringView *value)
 {
-    const QString t = line.trimmed();
-    if (t.isEmpty() || t.startsWith(u';') || t.startsWith(u'#') || t.startsWith(u'['))
+    const QStringView t = line.trimmed();
+    if (t.isEmpty() || t.front() == u';' || t.front() == u'#' || t.front() == u'[')
         return false;
     const qsizetype eq = t.indexOf(u'=');
     if (eq <= 0)
@@ -28,6 +32,30 @@ bool parseIniEntry(const QString &line, QString *key, QString *value)
         *key = t.left(eq).trimmed();
     if (value)
         *value = t.mid(eq + 1).trimmed();
+    return true;
+}
+
+} // namespace
+
+bool parseIniSection(const QString &line, QString *name)
+{
+    QStringView n;
+    if (!sectionView(line, &n))
+        return false;
+    if (name)
+        *name = n.toString();
+    return true;
+}
+
+bool parseIniEntry(const QString &line, QString *key, QString *value)
+{
+    QStringView k, v;
+    if (!entryView(line, &k, &v))
+        return false;
+    if (key)
+        *key = k.toString();
+    if (value)
+        *value = v.toString();
     return true;
 }
 
@@ -80,17 +108,19 @@ void IniFile::indexSections() const
     if (m_indexed)
         return;
     m_sections.clear();
-    QString name, open;
+    m_sections.reserve(m_lines.size() / 4);
+    QStringView name;
+    QString open;
     int begin = -1;
     auto close = [&](int end) {
         if (begin >= 0 && !m_sections.contains(open))
             m_sections.insert(open, {begin, end});
     };
     for (int i = 0; i < m_lines.size(); ++i) {
-        if (!parseIniSection(m_lines[i], &name))
+        if (!sectionView(m_lines[i], &name))
             continue;
         close(i);
-        open = name.toCaseFolded();
+        open = name.toString().toCaseFolded();
         begin = i + 1;
     }
     close(int(m_lines.size()));
@@ -125,9 +155,9 @@ QStringList IniFile::keys(const QString &section) const
 int IniFile::findEntry(const QString &section, const QString &key) const
 {
     const auto [begin, end] = sectionBody(section);
-    QString k;
+    QStringView k;
     for (int i = begin; i >= 0 && i < end; ++i)
-        if (parseIniEntry(m_lines[i], &k, nullptr) && k.compare(key, Qt::CaseInsensitive) == 0)
+        if (entryView(m_lines[i], &k, nullptr) && k.compare(key, Qt::CaseInsensitive) == 0)
             return i;
     return -1;
 }
@@ -142,9 +172,9 @@ QString IniFile::readString(const QString &section, const QString &key, const QS
     const int i = findEntry(section, key);
     if (i < 0)
         return def;
-    QString v;
-    parseIniEntry(m_lines[i], nullptr, &v);
-    return v;
+    QStringView v;
+    entryView(m_lines[i], nullptr, &v);
+    return v.toString();
 }
 
 int IniFile::readInteger(const QString &section, const QString &key, int def) const
