@@ -288,7 +288,7 @@ void TDKatSymb::BtnSymbolClick()
         return;
     try {
         const TMediumNrPairCollection pairs = GetCategoryMediaPairs(*FFilms, n);
-        if (!TestPrintedFlag(*FMedia, {&pairs, {}}, false))
+        if (!TestPrintedFlag(*FMedia, {&pairs}, false))
             return;
         if (AskWithRemember(QStringLiteral("Etiketten aktualisieren?"),
                             QStringLiteral("Sie haben ein Kategorie-Symbol geändert, was Auswirkungen auf manche "
@@ -297,7 +297,7 @@ void TDKatSymb::BtnSymbolClick()
                             false, false)
             != mrAskYes)
             return;
-        SetPrintedFlag(*FMedia, {&pairs, {}}, false);
+        SetPrintedFlag(*FMedia, {&pairs}, false);
         refreshOpen(FMedia);
     } catch (const engine::EngineError &e) {
         AppMessage(e.message(), QStringLiteral("Datenbank-Fehler"), platform::MessageIcon::Error);
