@@ -50,6 +50,24 @@ QString FilmTimeText(std::optional<int> len, bool lp, bool mw, int playTimeForma
     return QStringLiteral("  ") + t;
 }
 
+QString ElideText(const QFont &font, const QString &text, int width)
+{
+    if (TextWidth(font, text) <= width)
+        return text;
+    const QString ellipsis(QChar(0x2026));
+    // The longest start that fits with the ellipsis, found by halving.
+    int lo = 0, hi = int(text.size()) - 1;
+    while (lo < hi) {
+        const int mid = (lo + hi + 1) / 2;
+        if (TextWidth(font, text.left(mid) + ellipsis) <= width)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    const QString t = text.left(lo) + ellipsis;
+    return TextWidth(font, t) <= width ? t : QString();
+}
+
 namespace {
 bool isBreak(QChar c)
 {

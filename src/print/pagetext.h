@@ -37,6 +37,10 @@ int PageAscent(const QFont &font);
 // gets two blanks in front.
 QString FilmTimeText(std::optional<int> len, bool lp, bool mw, int playTimeFormat);
 
+// The text whole when it is at most width pixels wide, else as much of its
+// start as fits before "…" (nothing when not even that fits).
+QString ElideText(const QFont &font, const QString &text, int width);
+
 // One line of the text from position pos (0-based): characters are taken
 // while the line stays within width pixels and no line break comes. A line
 // that became too wide goes back to its last blank or "-"; a word with

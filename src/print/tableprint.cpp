@@ -2,6 +2,7 @@
 
 #include "data/categories.h"
 #include "print/labelsymbols.h"
+#include "print/pagetext.h"
 
 #include <QFontMetrics>
 #include <algorithm>
@@ -46,18 +47,6 @@ QString cutToWidth(const QFont &font, QString text, int width)
     while (!text.isEmpty() && TextWidth(font, text) > width)
         text.chop(1);
     return text;
-}
-
-// The text whole when it fits, else as much of its start as fits before "…".
-QString ellipsize(const QFont &font, const QString &text, int width)
-{
-    if (TextWidth(font, text) <= width)
-        return text;
-    const QString ellipsis(QChar(0x2026));
-    QString t = text;
-    while (!t.isEmpty() && TextWidth(font, t + ellipsis) > width)
-        t.chop(1);
-    return TextWidth(font, t + ellipsis) <= width ? t + ellipsis : QString();
 }
 
 int categoryIndex(const QString &kateg)
@@ -444,7 +433,7 @@ void TTablePrinter::begin(const QString &heading)
 {
     m_y = m_g.top;
     const QFont f = fontAt(m_s.fontName, 12, false, m_g);
-    textTop(m_pageLayout, m_g.x0, m_y, f, ellipsize(f, heading, m_g.widthPx - m_g.x0 - m_g.x0));
+    textTop(m_pageLayout, m_g.x0, m_y, f, ElideText(f, heading, m_g.widthPx - m_g.x0 - m_g.x0));
     m_y += m_g.lineHeight;
     m_c = 1;
 }

@@ -9,6 +9,7 @@
 #include "fakeart.h"
 #include "layoutcheck.h"
 #include "pageitems.h"
+#include "print/descriptionpage.h"
 #include "print/tableprint.h"
 
 #include <QRegularExpression>
@@ -34,6 +35,13 @@ QString longWords(int n)
     for (int i = 0; i < n; ++i)
         w << QStringLiteral("Überschwängliche Straßenmusik %1 mit Größe").arg(i);
     return w.join(QLatin1Char(' '));
+}
+
+QImage picture(int w, int h)
+{
+    QImage img(w, h, QImage::Format_Mono);
+    img.fill(0);
+    return img;
 }
 
 TLabelFilm hostileFilm(int i)
@@ -137,6 +145,14 @@ std::vector<const TLabelLayout *> pointers(const std::vector<TLabelLayout> &page
     std::vector<const TLabelLayout *> out;
     for (const TLabelLayout &p : pages)
         out.push_back(&p);
+    return out;
+}
+
+std::vector<const TLabelLayout *> pointers(const TPageDocument &doc)
+{
+    std::vector<const TLabelLayout *> out;
+    for (const TPageSheet &s : doc.sheets)
+        out.push_back(&s.layout);
     return out;
 }
 
@@ -271,6 +287,89 @@ private slots:
         QVERIFY2(f.count == 0, f.report("Seiten"));
         QCOMPARE(rowNumbers(job.pages, QStringLiteral("Gr")), oneTo(rows));
         const Findings pdf = checkPdf(pointers(job.pages), sheet.size());
+        QVERIFY2(pdf.count == 0, pdf.report("PDF"));
+    }
+
+    void filmPages_data()
+    {
+        QTest::addColumn<int>("points");
+        QTest::addColumn<bool>("backSide");
+        QTest::newRow("6 pt") << 6 << false;
+        QTest::newRow("20 pt, Rückseiten") << 20 << true;
+    }
+    void filmPages()
+    {
+        QFETCH(int, points);
+        QFETCH(bool, backSide);
+        FakeArt art = hostileArt();
+        const TPageMetrics m = SetUpPageMetrics(2100, 210, 2970, 297);
+        TPageOptions o;
+        o.fontSize = points;
+        o.backSide = backSide;
+        TPageDocument doc;
+        TPageWriter w(m, o, doc);
+        const QImage pictures[] = {picture(300, 420), picture(420, 300), picture(8000, 6000), picture(30, 2000)};
+        for (int i = 0; i < 4; ++i) {
+            TFilmPageData d;
+            d.header = QStringLiteral("Band-Nr. 123456, Film-Nr. 5");
+            d.film = hostileFilm(i + 1);
+            d.film.Untertitel = hostileTitle(i + 500);
+            d.film.Grafik = pictures[i];
+            d.categoryText = art.names[1];
+            for (int k = 0; k < 15; ++k)
+                d.freeCaptions[k] = QStringLiteral("Überschrift Nr. %1").arg(k + 1);
+            d.freeIsLink[14] = true;
+            PrintFilmPageRecord(w, d, TLabelSettings(), art);
+        }
+        // A short title beside values of half the width: the picture
+        // finds its room beside both.
+        TFilmPageData d;
+        d.header = QStringLiteral("Band-Nr. 7, Film-Nr. 1");
+        d.film.Titel = QStringLiteral("Alien");
+        d.film.Grafik = picture(420, 300);
+        for (int k = 0; k < 15; ++k) {
+            d.freeCaptions[k] = QStringLiteral("Regie %1").arg(k + 1);
+            d.film.Free[k] = QStringLiteral("Ridley Scott, Sigourney Weaver und Übrige");
+        }
+        PrintFilmPageRecord(w, d, TLabelSettings(), art);
+        // Inside the narrower margin of front and back pages.
+        const QRect area(QPoint(m.MR, 0), QPoint(m.PW - m.MR, 2969));
+        const Findings f = checkPages(pointers(doc), area);
+        QVERIFY2(f.count == 0, f.report("Seiten"));
+        QVERIFY(hasTextStarting(doc.sheets.front().layout, QStringLiteral("  (ca. 95 min LP m.W.)")));
+        const Findings pdf = checkPdf(pointers(doc), kPortrait);
+        QVERIFY2(pdf.count == 0, pdf.report("PDF"));
+    }
+
+    void personPages()
+    {
+        const TPageMetrics m = SetUpPageMetrics(2100, 210, 2970, 297);
+        TPageOptions o;
+        o.fontSize = 20;
+        o.backSide = true;
+        TPageDocument doc;
+        TPageWriter w(m, o, doc);
+        const QImage pictures[] = {picture(300, 420), picture(8000, 6000), picture(2000, 30)};
+        for (int i = 0; i < 3; ++i) {
+            TPersonPageData d;
+            d.name = hostileTitle(i) + QStringLiteral(" von und zu Größenwahnsinnigenhausen");
+            for (int k = 0; k < 7; ++k) {
+                d.captions[k] = QStringLiteral("Überschrift Nr. %1").arg(k + 1);
+                d.values[k] = longWords(3);
+            }
+            d.isLink[6] = true;
+            d.memo = longWords(300);
+            d.picture = pictures[i];
+            d.listFilms = true;
+            d.filmsHeading = QStringLiteral("Ihre Filme:");
+            for (int k = 0; k < 80; ++k)
+                d.films << PersonFilmEntry(hostileTitle(k) + hostileTitle(k), QStringLiteral("VHS-SB"), 123456, true);
+            PrintPersonPageRecord(w, d);
+        }
+        const QRect area(QPoint(m.MR, 0), QPoint(m.PW - m.MR, 2969));
+        const Findings f = checkPages(pointers(doc), area);
+        QVERIFY2(f.count == 0, f.report("Seiten"));
+        const Findings pdf = checkPdf(pointers(doc), kPortrait);
         QVERIFY2(pdf.count == 0, pdf.report("PDF"));
     }
 };
