@@ -181,20 +181,12 @@ void DrawFieldBlock(TPageWriter &w, const TFieldBlock &b, const QStringList &cap
 
 void FitFilmTitleLine(TFilmTitleLine &t, const QFont &titleFont, const QFont &subFont, const QFont &timeFont, int width)
 {
-    // The time text stays whole; the subtitle gives way first, then the title.
-    const int room = width - TextWidth(timeFont, t.time);
-    if (TextWidth(titleFont, t.title) + TextWidth(subFont, t.sub) <= room)
-        return;
-    const int titleW = TextWidth(titleFont, t.title);
-    const QString sub = ElideText(subFont, t.sub, room - titleW);
-    if (titleW < room && sub.size() > 4) {
-        t.sub = sub;
-        return;
-    }
-    t.sub.clear();
-    t.title = ElideText(titleFont, t.title, room);
+    std::vector<TLinePart> parts{{titleFont, t.title, 0}, {subFont, t.sub, 0}, {timeFont, t.time, 0}};
+    FitLineParts(parts, width);
+    t.title = parts[0].text;
+    t.sub = parts[1].text;
+    t.time = parts[2].text;
 }
-
 
 TFilmTitleLine FilmTitleLine(const TLabelFilm &film, int playTimeFormat)
 {

@@ -9,6 +9,7 @@
 #include "fakeart.h"
 #include "layoutcheck.h"
 #include "pageitems.h"
+#include "print/attachmentcard.h"
 #include "print/descriptionpage.h"
 #include "print/tableprint.h"
 
@@ -71,7 +72,8 @@ FakeArt hostileArt()
     return art;
 }
 
-// The findings of a job: how many of each kind, and the first few.
+// The findings of a job: how many of each kind, and the first few (all of
+// them with TARVO_ALL_FINDINGS set).
 struct Findings
 {
     int count = 0;
@@ -82,7 +84,7 @@ struct Findings
         count += int(f.size());
         for (const QString &s : f) {
             ++kinds[s.section(QLatin1Char(':'), 0, 0)];
-            if (first.size() < 6)
+            if (first.size() < (qEnvironmentVariableIsSet("TARVO_ALL_FINDINGS") ? 100000 : 6))
                 first << QStringLiteral("Seite %1: %2").arg(page + 1).arg(s);
         }
     }
@@ -370,6 +372,49 @@ private slots:
         const Findings f = checkPages(pointers(doc), area);
         QVERIFY2(f.count == 0, f.report("Seiten"));
         const Findings pdf = checkPdf(pointers(doc), kPortrait);
+        QVERIFY2(pdf.count == 0, pdf.report("PDF"));
+    }
+
+    void attachmentCards_data()
+    {
+        QTest::addColumn<bool>("film");
+        QTest::addColumn<bool>("memo");
+        QTest::addColumn<int>("pictureWidth");
+        QTest::addColumn<int>("pictureHeight");
+        QTest::newRow("Film, Memo, hochkant") << true << true << 300 << 420;
+        QTest::newRow("Film, Memo, 8000 × 6000") << true << true << 8000 << 6000;
+        QTest::newRow("Film ohne Memo, quer") << true << false << 420 << 300;
+        QTest::newRow("Medium") << false << true << 0 << 0;
+    }
+    void attachmentCards()
+    {
+        QFETCH(bool, film);
+        QFETCH(bool, memo);
+        QFETCH(int, pictureWidth);
+        QFETCH(int, pictureHeight);
+        FakeArt art = hostileArt();
+        const TLabelScale scale = PrinterLabelScale(2100, 210, 2970, 297);
+        TAttachmentCardData d;
+        d.film = film;
+        d.values = hostileFilm(1);
+        d.values.Untertitel = hostileTitle(2);
+        if (pictureWidth > 0)
+            d.values.Grafik = picture(pictureWidth, pictureHeight);
+        d.mediumKind = QStringLiteral("VHS-SB");
+        d.mediumNr = 123456;
+        d.tapeLength = QStringLiteral("240");
+        d.mediumRest = 17;
+        for (int k = 0; k < (film ? 15 : 5); ++k)
+            AddCardField(d, QStringLiteral("Größe %1").arg(k + 1), longWords(2), false);
+        d.text = memo ? longWords(200) : QString();
+        TAttachmentOptions o;
+        o.filmTimes = o.mediumTimes = true;
+        const TCardResult r = DrawAttachmentCard(d, o, scale, TLabelSettings(), art, [](TCardQuestion) { return true; });
+        QVERIFY(!r.aborted);
+        // A millimetre of room beside every text.
+        const Findings f = checkPages(pointers(r.doc), QRect(QPoint(0, 0), kPortrait), 10);
+        QVERIFY2(f.count == 0, f.report("Karten"));
+        const Findings pdf = checkPdf(pointers(r.doc), kPortrait);
         QVERIFY2(pdf.count == 0, pdf.report("PDF"));
     }
 };
