@@ -118,6 +118,7 @@ struct Card
                                  FilmTimeText(d.values.Len, d.values.LP, d.values.MW, o.playTimeFormat).trimmed(),
                                  mmX(10)});
         } else {
+            // No subtitle: the tape times are kept whole like a film's time text.
             parts = {{f14, MediumCardHeading(d.mediumKind, d.mediumNr), mmX(50)}, {f14, QString(), 0}};
             if (o.mediumTimes && d.mediumKind != QLatin1String("VHS-KK") && d.mediumKind != QLatin1String("DVD"))
                 parts.push_back({font(10, false, true),

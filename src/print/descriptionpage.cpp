@@ -128,8 +128,8 @@ QSize pageSize(const QImage &img, const TLabelScale &s)
 
 QRect FitHeadingPicture(const QSize &size, int right, int top1, int top2, int bottom, int width1, int width2)
 {
-    // Fit 1 stands beside the title and the values, fit 2 beside the
-    // values only: neither may reach over what it stands beside.
+    // Fit 1 stands beside the title line and the values, fit 2 beside the
+    // values only: neither reaches over what it stands beside.
     const Fit f1 = fitInto(size, bottom - top1, std::min(width1, width2));
     const Fit f2 = fitInto(size, bottom - top2, width2);
     if (!f1.ok() && !f2.ok())
@@ -161,6 +161,11 @@ TFieldBlock LayoutFieldBlock(const QStringList &captions, const QStringList &val
     return b;
 }
 
+int PictureValuesRight(const TFieldBlock &b, int left, int right)
+{
+    return std::min(b.valuesRight, std::max(b.valueX, left + (right - left) / 2));
+}
+
 void DrawFieldBlock(TPageWriter &w, const TFieldBlock &b, const QStringList &captions, const QFont &fc,
                     const QFont &fv, int top, int lineHeight, const QRect &picture, int gap)
 {
@@ -169,7 +174,7 @@ void DrawFieldBlock(TPageWriter &w, const TFieldBlock &b, const QStringList &cap
         w.textTop(w.XL, y, fc, ElideText(fc, captions.at(i), b.captionWidth));
         if (b.values.at(i).isEmpty())
             continue;
-        // A value beside the picture (a file link may reach it) ends before it.
+        // A value beside the picture ends before it, cut with "…".
         int right = w.XR;
         if (!picture.isEmpty() && y < picture.bottom() && y + lineHeight > picture.top())
             right = picture.left() - gap;
@@ -276,7 +281,7 @@ TPageHeadingBoxes DrawFilmPage(TPageWriter &w, const TFilmPageData &d, const TLa
 
     if (picture) {
         const int aT = (w.XR - w.XL) - eT - m.px(20);
-        const int aV = w.XR - block.valuesRight - m.px(20);
+        const int aV = w.XR - PictureValuesRight(block, w.XL, w.XR) - m.px(20);
         box.picture = FitHeadingPicture(pageSize(d.film.Grafik, m.scale), w.XR, y1, yb, w.y, aT, aV);
         if (!box.picture.isEmpty())
             w.out().image(box.picture, d.film.Grafik);
@@ -362,7 +367,7 @@ TPageHeadingBoxes DrawPersonPage(TPageWriter &w, const TPersonPageData &d)
     box.ruleY = w.y;
     if (!d.picture.isNull()) {
         const int aT = (w.XR - w.XL) - nW - m.px(20);
-        const int aV = w.XR - block.valuesRight - m.px(20);
+        const int aV = w.XR - PictureValuesRight(block, w.XL, w.XR) - m.px(20);
         box.picture = FitHeadingPicture(pageSize(d.picture, m.scale), w.XR, m.T, yN, w.y, aT, aV);
         if (!box.picture.isEmpty())
             w.out().image(box.picture, d.picture);

@@ -124,7 +124,12 @@ struct TFieldBlock
 };
 TFieldBlock LayoutFieldBlock(const QStringList &captions, const QStringList &values, const std::vector<bool> &links,
                              const QFont &fc, const QFont &fv, int left, int right, int gap);
-// One line each from top; a value beside the picture ends a gap before it.
+// Where the values end for the picture's fit: their right end, but with a
+// picture they keep at most the left half of the line (the picture takes
+// the rest, and the values beside it give way).
+int PictureValuesRight(const TFieldBlock &b, int left, int right);
+// One line each from top; a value beside the picture ends a gap before it,
+// cut with "…", so that the picture never covers a value.
 void DrawFieldBlock(TPageWriter &w, const TFieldBlock &b, const QStringList &captions, const QFont &fc,
                     const QFont &fv, int top, int lineHeight, const QRect &picture, int gap);
 
@@ -159,10 +164,9 @@ TPageHeadingBoxes DrawPersonPage(TPageWriter &w, const TPersonPageData &d);
 void PrintPersonPageRecord(TPageWriter &w, const TPersonPageData &d);
 
 // The fit of a picture of `size` (width already corrected for the axes)
-// beside a heading, width1 the room beside the title line and width2 the
-// room beside the values: fit 1 from top1 to bottom stands beside both and
-// is capped at the smaller, fit 2 from top2 (below the title line) to
-// bottom is capped at width2; the taller fit wins (fit 2 on a tie), in a
-// box ending at right. Empty when no room is left (a height or width of 0
-// or less).
+// beside a heading, width1 the room beside the title line, width2 the room
+// beside the values: fit 1 from top1 (beside both) to bottom capped at the
+// smaller, fit 2 from top2 (below the title line) to bottom capped at
+// width2; the taller fit wins (fit 2 on a tie), in a box ending at right.
+// Empty when no room is left (a height or width of 0 or less).
 QRect FitHeadingPicture(const QSize &size, int right, int top1, int top2, int bottom, int width1, int width2);

@@ -103,22 +103,9 @@ struct Word
     QRectF box; // device pixels
 };
 
-inline std::vector<Word> pdfWords(const std::vector<const TLabelLayout *> &pages, const QSize &size, int dpi,
-                                  const QString &pdf)
+// The words of a PDF printed at dpi, in device pixels.
+inline std::vector<Word> readPdfWords(const QString &pdf, int dpi)
 {
-    {
-        QPdfWriter w(pdf);
-        w.setResolution(dpi);
-        w.setPageSize(QPageSize(QSizeF(size.width() * 25.4 / dpi, size.height() * 25.4 / dpi),
-                                QPageSize::Millimeter));
-        w.setPageMargins(QMarginsF(0, 0, 0, 0));
-        QPainter p(&w);
-        for (size_t i = 0; i < pages.size(); ++i) {
-            if (i > 0)
-                w.newPage();
-            PaintLabelLayout(p, *pages[i]);
-        }
-    }
     QProcess proc;
     proc.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
     proc.waitForFinished(60000);
@@ -139,6 +126,25 @@ inline std::vector<Word> pdfWords(const std::vector<const TLabelLayout *> &pages
                               QPointF(m.captured(3).toDouble() * k, m.captured(4).toDouble() * k))});
     }
     return out;
+}
+
+inline std::vector<Word> pdfWords(const std::vector<const TLabelLayout *> &pages, const QSize &size, int dpi,
+                                  const QString &pdf)
+{
+    {
+        QPdfWriter w(pdf);
+        w.setResolution(dpi);
+        w.setPageSize(QPageSize(QSizeF(size.width() * 25.4 / dpi, size.height() * 25.4 / dpi),
+                                QPageSize::Millimeter));
+        w.setPageMargins(QMarginsF(0, 0, 0, 0));
+        QPainter p(&w);
+        for (size_t i = 0; i < pages.size(); ++i) {
+            if (i > 0)
+                w.newPage();
+            PaintLabelLayout(p, *pages[i]);
+        }
+    }
+    return readPdfWords(pdf, dpi);
 }
 
 // Words off the sheet, and pairs of words on one page that lie over each

@@ -109,12 +109,19 @@ Findings checkPages(const std::vector<const TLabelLayout *> &pages, const QRect 
     return f;
 }
 
+// With TARVO_SCREEN_OUT_DIR set, the PDF is kept there, named after the test.
 Findings checkPdf(const std::vector<const TLabelLayout *> &pages, const QSize &size)
 {
     QTemporaryDir dir;
     Findings f;
-    const std::vector<layoutcheck::Word> words
-        = layoutcheck::pdfWords(pages, size, 254, dir.filePath(QStringLiteral("job.pdf")));
+    const QString pdf = dir.filePath(QStringLiteral("job.pdf"));
+    const std::vector<layoutcheck::Word> words = layoutcheck::pdfWords(pages, size, 254, pdf);
+    const QString out = qEnvironmentVariable("TARVO_SCREEN_OUT_DIR");
+    if (!out.isEmpty()) {
+        const QString name = QString::fromUtf8(QTest::currentTestFunction()) + QLatin1Char('-')
+                             + QString::fromUtf8(QTest::currentDataTag()).replace(QRegularExpression(QStringLiteral("\\W+")), QStringLiteral("_"));
+        QFile::copy(pdf, out + QLatin1Char('/') + name + QStringLiteral(".pdf"));
+    }
     if (words.empty())
         f.add({QStringLiteral("keine Wörter im PDF")}, 0);
     f.add(layoutcheck::checkWords(words, size), 0);
@@ -183,6 +190,31 @@ class TestPrintLayout : public QObject
     Q_OBJECT
 
 private slots:
+    void theCheckSeesWhatIsWrong()
+    {
+        // A text off the sheet, two texts over each other, one across a
+        // rule and one over a picture: four findings, and two of the words
+        // in the PDF.
+        TLabelLayout l;
+        const QFont f = LabelFontAtPoints(QFont(QStringLiteral("Arial")), 12, 10);
+        l.text(QPoint(2050, 500), f, QStringLiteral("Randlage"));
+        l.text(QPoint(200, 500), f, QStringLiteral("Erster"));
+        l.text(QPoint(230, 500), f, QStringLiteral("Zweiter"));
+        l.line(QPoint(600, 400), QPoint(600, 600));
+        l.text(QPoint(550, 500), f, QStringLiteral("Regel"));
+        l.image(QRect(1000, 400, 200, 200), picture(20, 20));
+        l.text(QPoint(1100, 500), f, QStringLiteral("Bild"));
+        const QStringList found = layoutcheck::check(l, QRect(QPoint(0, 0), kPortrait));
+        QCOMPARE(found.size(), 4);
+        QCOMPARE(found.filter(QStringLiteral("außerhalb")).size(), 1);
+        QCOMPARE(found.filter(QStringLiteral("Text über Text")).size(), 1);
+        QCOMPARE(found.filter(QStringLiteral("Text über Linie")).size(), 1);
+        QCOMPARE(found.filter(QStringLiteral("Text über Bild")).size(), 1);
+        const Findings pdf = checkPdf({&l}, kPortrait);
+        QCOMPARE(pdf.kinds.value(QStringLiteral("außerhalb")), 1);
+        QCOMPARE(pdf.kinds.value(QStringLiteral("Wort über Wort")), 1);
+    }
+
     void lists_data()
     {
         QTest::addColumn<bool>("landscape");

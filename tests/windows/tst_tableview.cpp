@@ -3,6 +3,7 @@
 // list window's line modes; and tables and lists printed into a PDF at 254
 // dpi (a pixel is a tenth of a millimetre), read back with pdftotext -bbox.
 #include "cardfixture.h"
+#include "print/layoutcheck.h"
 
 #include "dbui/dbgrid.h"
 #include "engine/field.h"
@@ -360,6 +361,8 @@ private slots:
         QCOMPARE(countWords(pages[0], QStringLiteral("Titel")), 38);
         QCOMPARE(countWords(pages[1], QStringLiteral("Titel")), 22);
         QVERIFY(findWord(pages[0], QStringLiteral("Seite")));
+        const QStringList found = layoutcheck::checkWords(layoutcheck::readPdfWords(pdf, 254), QSize(2970, 2100));
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(QStringLiteral("; "))));
     }
 
     void oneToOneTableToPdf()
