@@ -1,5 +1,7 @@
 #include "engine/sqltranslator.h"
 
+#include "engine/sqlutil.h"
+
 namespace engine::sql {
 
 // -- typing helpers -------------------------------------------------------
@@ -36,7 +38,7 @@ QString Translator::as(const Value &v, ValueType want)
         const QDate d = parseDateConstant(text);
         if (!d.isValid())
             fail(QStringLiteral("Ungültiges Datum \"%1\" (erwartet: MM/TT/JJJJ)").arg(text), v.literal->begin);
-        return quoteText(dateToStorage(d));
+        return quoteLiteral(dateToStorage(d));
     }
     case ValueType::Boolean: {
         const QString t = text.trimmed().toUpper();
@@ -141,7 +143,7 @@ Value Translator::exprInner(const Node *n, Scope *scope)
     case NK::Column:
         return column(n, scope);
     case NK::StrLit: return [&]() -> Value {
-        Value v = make(quoteText(n->text), ValueType::Text, n->text.size());
+        Value v = make(quoteLiteral(n->text), ValueType::Text, n->text.size());
         v.literal = n;
         return v;
     }();

@@ -1,5 +1,7 @@
 #include "engine/sqltranslator.h"
 
+#include "engine/sqlutil.h"
+
 #include <QFileInfo>
 #include <QSet>
 
@@ -18,22 +20,6 @@ QString cat(std::initializer_list<QStringView> parts)
     for (QStringView p : parts)
         s.append(p);
     return s;
-}
-
-QString quoteIdent(const QString &name)
-{
-    if (!name.contains(u'"'))
-        return cat({u"\"", name, u"\""});
-    QString q = name;
-    q.replace(u'"', QStringLiteral("\"\""));
-    return cat({u"\"", q, u"\""});
-}
-
-QString quoteText(const QString &text)
-{
-    QString q = text;
-    q.replace(u'\'', QStringLiteral("''"));
-    return u'\'' + q + u'\'';
 }
 
 QString typeName(ValueType t)

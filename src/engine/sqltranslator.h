@@ -53,8 +53,6 @@ struct Value
 
 // Joins pieces with one allocation; the translator builds much text.
 QString cat(std::initializer_list<QStringView> parts);
-QString quoteIdent(const QString &name);
-QString quoteText(const QString &text);
 QString typeName(ValueType t);
 
 class Translator

@@ -8,11 +8,22 @@
 
 namespace engine {
 
+// The translator quotes every name it writes: one allocation for a name
+// without quotes in it.
 QString quoteIdent(const QString &name)
 {
-    QString s = name;
-    s.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + s + QLatin1Char('"');
+    QString s;
+    s.reserve(name.size() + 2);
+    s.append(QLatin1Char('"'));
+    if (name.contains(QLatin1Char('"'))) {
+        QString q = name;
+        q.replace(QLatin1Char('"'), QLatin1String("\"\""));
+        s.append(q);
+    } else {
+        s.append(name);
+    }
+    s.append(QLatin1Char('"'));
+    return s;
 }
 
 QString quoteLiteral(const QString &text)
