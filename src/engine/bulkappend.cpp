@@ -6,8 +6,6 @@
 #include "engine/sqlutil.h"
 #include "engine/tablefile.h"
 
-#include <QDir>
-
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -15,8 +13,6 @@
 namespace engine {
 
 namespace {
-
-QString nativeName(const QString &path) { return QDir::toNativeSeparators(path); }
 
 // Holds the table file for the append: attached to the session and, against
 // other processes, opened exclusively; given back however the append ends.

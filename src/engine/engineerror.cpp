@@ -1,10 +1,17 @@
 #include "engine/engineerror.h"
 
+#include <QDir>
+
 namespace engine {
 
 EngineError::EngineError(int code, QString message)
     : m_code(code), m_message(std::move(message)), m_utf8(m_message.toStdString())
 {
+}
+
+QString nativeName(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
 }
 
 void raise(int code, const QString &message)

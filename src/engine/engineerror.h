@@ -58,6 +58,9 @@ public:
     const char *what() const noexcept override { return "Abort"; }
 };
 
+// A file's name as the messages show it.
+QString nativeName(const QString &path);
+
 [[noreturn]] void raise(int code, const QString &message);
 
 // The refusal of a post over a record another user changed meanwhile.

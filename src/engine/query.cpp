@@ -23,11 +23,6 @@ namespace {
 // Rows of a result stepped over at open: a screen of the grid.
 constexpr int FirstRows = 48;
 
-QString native(const QString &path)
-{
-    return QDir::toNativeSeparators(path);
-}
-
 sql::ValueType valueType(FieldType t)
 {
     switch (t) {
@@ -111,7 +106,7 @@ int readOnlyAuthorizer(void *, int action, const char *, const char *, const cha
 EngineError recordGone(const TableFile *file)
 {
     return EngineError(ErrRecordGone, QStringLiteral("Der Datensatz wurde inzwischen von einem anderen Benutzer gelöscht (Tabelle \"%1\"). Aktualisieren Sie die Anzeige.")
-                                          .arg(native(file ? file->path() : QString())));
+                                          .arg(nativeName(file ? file->path() : QString())));
 }
 
 // The field rules a post keeps, applied to a value as a statement stored
@@ -616,7 +611,7 @@ int Query::execSQL()
     sqlite3_stmt *st = nullptr;
     const bool select = m_translation.kind == sql::StatementKind::Select;
     if (target && !target->writable())
-        throw EngineError(ErrReadOnly, QStringLiteral("Die Tabelle \"%1\" ist schreibgeschützt und kann nicht geändert werden.").arg(native(target->path())));
+        throw EngineError(ErrReadOnly, QStringLiteral("Die Tabelle \"%1\" ist schreibgeschützt und kann nicht geändert werden.").arg(nativeName(target->path())));
     st = prepare(m_translation.sql, select);
     StmtGuard guard{st};
     bindParams(st);
@@ -1225,7 +1220,7 @@ qint64 Query::sourceWrite(bool inserting, qint64 key, const QVariant *values, co
         sqlite3_bind_int64(probe, 1, key);
         if (sqlite3_step(probe) != SQLITE_ROW)
             throw recordGone(file);
-        throw recordChanged(native(file ? file->path() : QString()));
+        throw recordChanged(nativeName(file ? file->path() : QString()));
     }
     tx.commit();
     if (inserting) {

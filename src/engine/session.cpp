@@ -21,7 +21,6 @@
 
 namespace engine {
 
-static QString nativeName(const QString &path) { return QDir::toNativeSeparators(path); }
 
 Session::Session() = default;
 

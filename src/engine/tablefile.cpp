@@ -4,7 +4,6 @@
 #include "engine/session.h"
 #include "engine/sqlutil.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
@@ -18,7 +17,6 @@ namespace engine {
 
 static const char kFormat[] = "Tarvo-Tabelle";
 
-static QString nativeName(const QString &path) { return QDir::toNativeSeparators(path); }
 
 // ---------------------------------------------------------------- inspection
 
