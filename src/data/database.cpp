@@ -154,13 +154,6 @@ struct TDatabaseSnapshot
     }
 };
 
-void postPending(engine::Table *t)
-{
-    if (t && t->active()
-        && (t->state() == engine::DataSetState::Edit || t->state() == engine::DataSetState::Insert))
-        t->post();
-}
-
 void showEngineError(const engine::EngineError &e, const QString &caption)
 {
     AppMessage(e.message(), caption, platform::MessageIcon::Error);
@@ -210,7 +203,7 @@ bool leaveOpenDatabase()
         return false;
     for (engine::Table *t : {DBTables.Table1, DBTables.FilmTable, DBTables.PersTable}) {
         try {
-            postPending(t);
+            engine::postPending(t);
         } catch (const engine::Abort &) {
             return false; // the rule that refused has said why
         } catch (const engine::EngineError &e) {
@@ -297,7 +290,7 @@ void CloseDatabaseTables()
         // A refused post (a silent abort or an error) gives up that table's
         // change; the others are still posted and every table is closed.
         try {
-            postPending(t);
+            engine::postPending(t);
         } catch (const engine::Abort &) {
             if (t->active() && t->state() != engine::DataSetState::Browse)
                 t->cancel();

@@ -18,11 +18,6 @@
 #include <QFileInfo>
 
 namespace {
-bool inEdit(const engine::DataSet &t)
-{
-    return t.active() && (t.state() == engine::DataSetState::Edit || t.state() == engine::DataSetState::Insert);
-}
-
 
 // The dialect's upper case (German letters) on the connection: a query
 // registers it when it first runs, a rule may come first.
@@ -180,8 +175,7 @@ bool InsertPerson(engine::Table &persons, const QString &name)
         return false;
     if (const QString tooLong = PersonNameTooLong(persons, name); !tooLong.isEmpty())
         engine::raise(engine::ErrInvalidValue, tooLong);
-    if (inEdit(persons))
-        persons.post();
+    engine::postPending(&persons);
     persons.insert();
     try {
         persons.fieldByName(QStringLiteral("Name"))->setAsString(name);
@@ -247,8 +241,7 @@ QString PersonBaseFor(const QString &dbBase, const QString &persDBFile)
 bool ReopenPersonTable(engine::Table &persons)
 {
     const bool readOnly = persons.readOnly();
-    if (inEdit(persons))
-        persons.post();
+    engine::postPending(&persons);
     persons.close();
     PersBase = PersonBaseFor(DBBase, PersDBFile);
     persons.setTableName(PersBase + QStringLiteral(".DB"));
@@ -381,8 +374,7 @@ void writeText(engine::DataSet &t, const QString &name, const QString &value)
 
 int ImportPersons(engine::Table &source, engine::Table &target, const PersonImportOptions &o)
 {
-    if (inEdit(target))
-        target.post();
+    engine::postPending(&target);
     int written = 0;
     target.disableControls();
     try {
@@ -420,7 +412,7 @@ int ImportPersons(engine::Table &source, engine::Table &target, const PersonImpo
         }
         tx.commit();
     } catch (...) {
-        if (inEdit(target))
+        if (engine::editingState(&target))
             target.cancel();
         target.enableControls();
         throw;

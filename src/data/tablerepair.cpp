@@ -14,11 +14,6 @@
 
 namespace {
 bool g_repairing = false;
-
-bool inEdit(const engine::DataSet &t)
-{
-    return t.active() && (t.state() == engine::DataSetState::Edit || t.state() == engine::DataSetState::Insert);
-}
 } // namespace
 
 bool RepairPrimaryIndexOf(engine::Table &table, int keyFields, const TIndexRepairTexts &texts, engine::Table *second)
@@ -67,7 +62,7 @@ bool ScanTablePictures(engine::Table &table, const QStringList &keyFields, const
     } report{r, result};
     if (!table.active())
         return false;
-    if (inEdit(table))
+    if (engine::editingState(&table))
         table.post();
     platform::userDialogs().beginProgress(texts.waiting, QString());
     // The wait box goes before any box that reports: it would cover it.

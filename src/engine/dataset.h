@@ -326,4 +326,9 @@ protected:
 
 QString stateName(DataSetState s);
 
+// An open data set with a pending insert or edit.
+bool editingState(const DataSet *t);
+// Posts a pending insert or edit; a refusal is thrown to the caller.
+void postPending(DataSet *t);
+
 } // namespace engine

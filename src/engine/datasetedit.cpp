@@ -302,4 +302,15 @@ void DataSet::leaveSetKey()
         setState(m_keyReturnState);
 }
 
+bool editingState(const DataSet *t)
+{
+    return t && t->active() && (t->state() == DataSetState::Edit || t->state() == DataSetState::Insert);
+}
+
+void postPending(DataSet *t)
+{
+    if (editingState(t))
+        t->post();
+}
+
 } // namespace engine

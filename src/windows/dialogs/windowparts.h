@@ -21,12 +21,7 @@ inline void showEngineError(const engine::EngineError &e)
     ShowMetalMessage(QStringLiteral("Datenbank-Fehler"), e.message(), true);
 }
 
-// An open data set with a pending insert or edit.
-inline bool editingState(const engine::DataSet *t)
-{
-    return t && t->active()
-        && (t->state() == engine::DataSetState::Edit || t->state() == engine::DataSetState::Insert);
-}
+using engine::editingState;
 
 // Posts a pending insert or edit; a refused post keeps the record in edit
 // with what the user typed and shows "<what> konnte nicht gespeichert

@@ -71,13 +71,6 @@ using windowparts::showEngineError;
 
 namespace {
 
-void postPending(engine::DataSet *t)
-{
-    if (t && t->active()
-        && (t->state() == engine::DataSetState::Edit || t->state() == engine::DataSetState::Insert))
-        t->post();
-}
-
 // A command runs; an engine error is shown, a silent abort ends it.
 void guarded(const std::function<void()> &f)
 {
@@ -257,7 +250,7 @@ void TMainCommands::Passwortschutz1Click()
     if (!ExecSetPasswordDialog(&password))
         return;
     for (engine::Table *t : {m_form.Table1.get(), m_form.FilmTable.get(), m_form.PersTable.get()})
-        postPending(t);
+        engine::postPending(t);
     if (m_form.QueryFL->active())
         m_form.QueryFL->close();
     // The second cursor of a table is closed around the change, so that

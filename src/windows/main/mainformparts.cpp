@@ -74,13 +74,6 @@ bool isBrowsing(const engine::Table *t)
     return t && t->active() && t->state() == engine::DataSetState::Browse;
 }
 
-void postPending(engine::DataSet *t)
-{
-    if (t && t->active()
-        && (t->state() == engine::DataSetState::Edit || t->state() == engine::DataSetState::Insert))
-        t->post();
-}
-
 bool anyFilled(engine::DataSet &ds, const char *prefix, int count)
 {
     for (int i = 1; i <= count; ++i) {

@@ -3,6 +3,8 @@
 // error, and the data-set checks the card's handlers ask again and again.
 #pragma once
 
+#include "engine/dataset.h"
+
 #include <QColor>
 #include <QFrame>
 #include <QRect>
@@ -11,7 +13,6 @@
 #include <functional>
 
 namespace engine {
-class DataSet;
 class EngineError;
 class Table;
 }
@@ -57,8 +58,7 @@ void showDatabaseError(const QString &message);
 // ran to its end.
 bool guardedStep(const std::function<void()> &step);
 bool isBrowsing(const engine::Table *t);
-// Posts a pending insert or edit.
-void postPending(engine::DataSet *t);
+using engine::postPending;
 // Whether one of the fields prefix1..prefix<count> holds a text.
 bool anyFilled(engine::DataSet &ds, const char *prefix, int count);
 bool blobFilled(engine::DataSet &ds, const char *name);
