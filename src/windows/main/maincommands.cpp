@@ -39,6 +39,7 @@
 #include "windows/queries/dupdchk.h"
 #include "windows/queries/dwebsuche.h"
 #include "windows/labels/labelprint.h"
+#include "windows/main/mainformparts.h"
 #include "windows/printing/attachmentprint.h"
 #include "windows/labels/labeloptions.h"
 #include "windows/labels/labelselect.h"
@@ -67,29 +68,15 @@
 const QString TarvoHomepageUrl = QStringLiteral("https://www.ozo-software.de/");
 const QString TarvoForumUrl = QStringLiteral("https://www.ozo-software.de/forum/");
 
+using mainparts::guardedStep;
 using windowparts::showEngineError;
-
-namespace {
-
-// A command runs; an engine error is shown, a silent abort ends it.
-void guarded(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const engine::Abort &) {
-    } catch (const engine::EngineError &e) {
-        showEngineError(e);
-    }
-}
-
-} // namespace
 
 TMainCommands::TMainCommands(TMainform &form, TMainMenus &menus) : QObject(&form), m_form(form), m_menus(menus)
 {
     setObjectName(QStringLiteral("MainCommands"));
     auto wire = [this](const char *name, std::function<void()> handler) {
         m_menus.Wire(QLatin1String(name), [this, handler] {
-            guarded(handler);
+            guardedStep(handler);
             m_menus.UpdateStates();
         });
     };
@@ -174,7 +161,7 @@ TMainCommands::TMainCommands(TMainform &form, TMainMenus &menus) : QObject(&form
     wire("MenInfo", [] { ExecDatabaseInfo(); });
     wire("MediumzureingelegtenCDDVD1", [&f] { LocateMediumOfInsertedDisc(f); });
     f.ButtPPPSN->setEnabled(true);
-    connect(f.ButtPPPSN, &QAbstractButton::clicked, this, [&f] { guarded([&f] { ButtPPPSNClick(f); }); });
+    connect(f.ButtPPPSN, &QAbstractButton::clicked, this, [&f] { guardedStep([&f] { ButtPPPSNClick(f); }); });
     HookNotesWindow(f);
     wire("AnhMedium1", [] { ShowMediumNotes(); });
     wire("EtikettenVorschau1", [&f] { ShowLabelPreview(f.Table1.get(), f.DataSource1, f.Table2.get(), &f); });
@@ -292,7 +279,7 @@ void TMainCommands::Passwortschutz1Click()
                       "Reihenfolge bei der Eingabe der Passwörter spielt dabei keine Rolle.)"),
                   QStringLiteral("Personenkartei auch schützen?"), kit::MsgButtons::YesNo, kit::BoxIcon::Question);
         if (r == mrYes && !m_form.PersTable->tableName().isEmpty())
-            guarded([&] { SetTablePassword(*m_form.PersTable, password); });
+            guardedStep([&] { SetTablePassword(*m_form.PersTable, password); });
     }
     m_form.ShowMediumFilms();
     m_form.UpdateStatusLine();
@@ -310,11 +297,11 @@ void TMainCommands::UngltigeGrafikenlschen1Click()
     // Each check shows its own wait box and report.
     const auto decodes = [](const QByteArray &b) { return dbui::PictureLoader::decode(b).ok(); };
     bool removed = false;
-    guarded([&] { removed = CheckFilmBitmaps(*m_form.FilmTable, decodes) || removed; });
-    guarded([&] { removed = ScanPersonPictures(*m_form.PersTable, decodes) || removed; });
+    guardedStep([&] { removed = CheckFilmBitmaps(*m_form.FilmTable, decodes) || removed; });
+    guardedStep([&] { removed = ScanPersonPictures(*m_form.PersTable, decodes) || removed; });
     if (!removed)
         return;
-    guarded([this] {
+    guardedStep([this] {
         if (m_form.Table2->active())
             m_form.Table2->refresh();
     });
@@ -336,7 +323,7 @@ void TMainCommands::RestModeClick(bool firstFive)
     bRest1bis4 = firstFive;
     m_form.Records->rest1to5 = firstFive;
     if (m_form.Table1->active())
-        guarded([this] { m_form.Table1->refresh(); });
+        guardedStep([this] { m_form.Table1->refresh(); });
     m_form.ShowMediumFilms();
     SaveSettings();
 }
@@ -345,7 +332,7 @@ void TMainCommands::CounterModeClick(bool atts)
 {
     ATTS = atts;
     if (m_form.Table1->active())
-        guarded([this] { m_form.Table1->refresh(); });
+        guardedStep([this] { m_form.Table1->refresh(); });
     m_form.ShowMediumFilms();
     SaveSettings();
 }
