@@ -13,17 +13,6 @@
 
 #include <memory>
 
-namespace {
-QSpinBox *spin(QWidget *parent, const char *name, int max, const QRect &g)
-{
-    auto *s = new QSpinBox(parent);
-    s->setObjectName(QLatin1String(name));
-    s->setRange(0, max);
-    s->setGeometry(g);
-    return s;
-}
-} // namespace
-
 TDLenEnter::TDLenEnter(QWidget *parent) : tOzoFormMetal(parent)
 {
     setObjectName(QStringLiteral("DLenEnter"));
@@ -45,9 +34,9 @@ TDLenEnter::TDLenEnter(QWidget *parent) : tOzoFormMetal(parent)
     PageControl1->addTab(TabSheet3, QStringLiteral("Restspielzeit"));
 
     // Each label's key goes to its field.
-    EH = spin(TabSheet1, "EH", 5, QRect(10, 20, 50, 23));
+    EH = MakeDialogSpin(TabSheet1, "EH", 0, 5, QRect(10, 20, 50, 23));
     MakeDialogLabel(TabSheet1, QStringLiteral("LabelH"), QStringLiteral("&Stunden"), QRect(64, 23, 60, 18))->setBuddy(EH);
-    EMin = spin(TabSheet1, "EMin", 59, QRect(130, 20, 50, 23));
+    EMin = MakeDialogSpin(TabSheet1, "EMin", 0, 59, QRect(130, 20, 50, 23));
     MakeDialogLabel(TabSheet1, QStringLiteral("LabelMin"), QStringLiteral("&Minuten"), QRect(184, 23, 60, 18))
         ->setBuddy(EMin);
 
@@ -55,9 +44,9 @@ TDLenEnter::TDLenEnter(QWidget *parent) : tOzoFormMetal(parent)
     LabSh = MakeDialogLabel(TabSheet2, QStringLiteral("LabSh"), QString(), QRect(104, 8, 60, 18));
     LabSmin = MakeDialogLabel(TabSheet2, QStringLiteral("LabSmin"), QString(), QRect(168, 8, 60, 18));
     MakeDialogLabel(TabSheet2, QStringLiteral("LabelEnd"), QStringLiteral("Endposition:"), QRect(10, 36, 90, 18));
-    EEpH = spin(TabSheet2, "EEpH", 9, QRect(104, 33, 44, 23));
+    EEpH = MakeDialogSpin(TabSheet2, "EEpH", 0, 9, QRect(104, 33, 44, 23));
     MakeDialogLabel(TabSheet2, QStringLiteral("LabelEh"), QStringLiteral("h"), QRect(150, 36, 12, 18));
-    EEpMin = spin(TabSheet2, "EEpMin", 59, QRect(168, 33, 44, 23));
+    EEpMin = MakeDialogSpin(TabSheet2, "EEpMin", 0, 59, QRect(168, 33, 44, 23));
     MakeDialogLabel(TabSheet2, QStringLiteral("LabelEmin"), QStringLiteral("min"), QRect(214, 36, 30, 18));
     RadSP = MakeDialogCheck(TabSheet2, QStringLiteral("RadSP"), QStringLiteral("&SP-Zählwerksstand"),
                             QRect(10, 62, 160, 20), 1);
@@ -65,7 +54,7 @@ TDLenEnter::TDLenEnter(QWidget *parent) : tOzoFormMetal(parent)
                             QRect(176, 62, 160, 20), 1);
 
     MakeDialogLabel(TabSheet3, QStringLiteral("LabelRest"), QStringLiteral("neue Restspielzeit:"), QRect(10, 23, 120, 18));
-    ERest = spin(TabSheet3, "ERest", 9999, QRect(134, 20, 60, 23));
+    ERest = MakeDialogSpin(TabSheet3, "ERest", 0, 9999, QRect(134, 20, 60, 23));
     ERest->setMinimum(-9999);
     MakeDialogLabel(TabSheet3, QStringLiteral("LabelSP"), QStringLiteral("Minuten (SP)"), QRect(200, 23, 90, 18));
 

@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QSpinBox>
 
 TOzoNewButton *MakeDialogButton(QWidget *parent, const char *name, TOzoButtonKind kind, const QRect &g,
                                 const QString &caption)
@@ -40,6 +41,15 @@ QLabel *MakeDialogLabel(QWidget *parent, const QString &name, const QString &tex
     l->setObjectName(name);
     l->setGeometry(g);
     return l;
+}
+
+QSpinBox *MakeDialogSpin(QWidget *parent, const char *name, int lo, int hi, const QRect &g)
+{
+    auto *s = new QSpinBox(parent);
+    s->setObjectName(QLatin1String(name));
+    s->setRange(lo, hi);
+    s->setGeometry(g);
+    return s;
 }
 
 QGroupBox *MakeDialogGroup(QWidget *parent, const char *name, const QString &title, const QRect &g)

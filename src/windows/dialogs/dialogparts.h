@@ -10,6 +10,7 @@ class QAction;
 class QGroupBox;
 class QLabel;
 class QMenu;
+class QSpinBox;
 class TPZSpeedButton;
 class QWidget;
 class TOzoCheck;
@@ -21,6 +22,8 @@ TOzoCheck *MakeDialogCheck(QWidget *parent, const QString &name, const QString &
                            int radioGroup = 0);
 QLabel *MakeDialogLabel(QWidget *parent, const QString &name, const QString &text, const QRect &g);
 QGroupBox *MakeDialogGroup(QWidget *parent, const char *name, const QString &title, const QRect &g);
+// A spin box for the values lo to hi.
+QSpinBox *MakeDialogSpin(QWidget *parent, const char *name, int lo, int hi, const QRect &g);
 // A menu entry with its objectName.
 QAction *AddMenuAction(QMenu *menu, const char *name, const QString &text);
 

@@ -40,11 +40,8 @@ QSpinBox *spin(QWidget *page, const char *name, const QString &caption, int y, i
     auto *l = new QLabel(caption, page);
     l->setObjectName(QStringLiteral("Label") + QLatin1String(name));
     l->setGeometry(12, y + 3, 300, 18);
-    auto *s = new QSpinBox(page);
-    s->setObjectName(QLatin1String(name));
-    s->setRange(lo, hi);
+    QSpinBox *s = MakeDialogSpin(page, name, lo, hi, QRect(316, y, 80, 23));
     s->setSingleStep(step);
-    s->setGeometry(316, y, 80, 23);
     l->setBuddy(s);
     return s;
 }

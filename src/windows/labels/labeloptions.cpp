@@ -26,15 +26,6 @@ TPlayTimeChoice StorePlayTimeChoice(bool radPrintLen, bool length, bool endPosit
 
 namespace {
 
-QSpinBox *spin(QWidget *parent, const char *name, int lo, int hi, const QRect &g)
-{
-    auto *s = new QSpinBox(parent);
-    s->setObjectName(QLatin1String(name));
-    s->setRange(lo, hi);
-    s->setGeometry(g);
-    return s;
-}
-
 TOzoCheck *check(QWidget *parent, const char *name, const QString &caption, int x, int y, int w = 250, int group = 0)
 {
     return MakeDialogCheck(parent, QLatin1String(name), caption, QRect(x, y, w, 20), group);
@@ -62,16 +53,16 @@ TDEtiEinst::TDEtiEinst(QWidget *parent) : tOzoFormMetal(parent)
         return MakeDialogLabel(this, QString(), text, QRect(x, y, w, 20));
     };
     QLabel *lTit = label(QStringLiteral("Maximalgröße des (Film)-&Titels:"), 12, 12);
-    SpinEditTit = spin(this, "SpinEditTit", 4, 72, QRect(246, 10, 60, 22));
+    SpinEditTit = MakeDialogSpin(this, "SpinEditTit", 4, 72, QRect(246, 10, 60, 22));
     lTit->setBuddy(SpinEditTit);
     QLabel *lSub = label(QStringLiteral("Maximalgröße des &Untertitels:"), 12, 38);
-    SpinEditSub = spin(this, "SpinEditSub", 4, 72, QRect(246, 36, 60, 22));
+    SpinEditSub = MakeDialogSpin(this, "SpinEditSub", 4, 72, QRect(246, 36, 60, 22));
     lSub->setBuddy(SpinEditSub);
     QLabel *lLen = label(QStringLiteral("Maximalgröße der &Spielzeit-Angabe :"), 12, 64);
-    SpinEditLen = spin(this, "SpinEditLen", 4, 72, QRect(246, 62, 60, 22));
+    SpinEditLen = MakeDialogSpin(this, "SpinEditLen", 4, 72, QRect(246, 62, 60, 22));
     lLen->setBuddy(SpinEditLen);
     QLabel *lSymb = label(QStringLiteral("Maximalgröße der &Symbole (in mm) :"), 12, 90);
-    SpinEditSymb = spin(this, "SpinEditSymb", 3, 20, QRect(246, 88, 60, 22));
+    SpinEditSymb = MakeDialogSpin(this, "SpinEditSymb", 3, 20, QRect(246, 88, 60, 22));
     lSymb->setBuddy(SpinEditSymb);
     CheckBox1 = check(this, "CheckBox1", QStringLiteral("Alle &Filmtitel gleich groß"), 12, 120);
     ChkVCenter = check(this, "ChkVCenter", QStringLiteral("Schriftzüge &vertikal zentrieren"), 12, 142);
@@ -91,14 +82,14 @@ TDEtiEinst::TDEtiEinst(QWidget *parent) : tOzoFormMetal(parent)
     RadPrintLen = check(this, "RadPrintLen", QStringLiteral("Spielzeitangaben"), 330, 152, 180, 1);
     BtnPlayTime = MakeDialogButton(this, "BtnPlayTime", ibkOther, QRect(574, 150, 54, 23), QStringLiteral("..."));
     RadPrintFree = check(this, "RadPrintFree", QStringLiteral("Freies Anhang-Feld Nr."), 330, 174, 180, 1);
-    SpinEdit1 = spin(this, "SpinEdit1", 1, 15, QRect(574, 173, 54, 22));
+    SpinEdit1 = MakeDialogSpin(this, "SpinEdit1", 1, 15, QRect(574, 173, 54, 22));
     RadPrintKat = check(this, "RadPrintKat", QStringLiteral("Kategorie"), 330, 196, 180, 1);
     RadWederNoch = check(this, "RadWederNoch", QStringLiteral("weder noch"), 330, 218, 180, 1);
 
     label(QStringLiteral("Hüllen-Oberkante:"), 12, 250);
     RadHTitel = check(this, "RadHTitel", QStringLiteral("Filmtitel und Untertitel"), 12, 272, 250, 2);
     RadHFree = check(this, "RadHFree", QStringLiteral("Freies Anhang-Feld Nr."), 12, 294, 200, 2);
-    SpinHFree = spin(this, "SpinHFree", 1, 15, QRect(246, 293, 60, 22));
+    SpinHFree = MakeDialogSpin(this, "SpinHFree", 1, 15, QRect(246, 293, 60, 22));
     RadHKateg = check(this, "RadHKateg", QStringLiteral("Kategorie"), 12, 316, 250, 2);
     ChkPrintHNr = check(this, "ChkPrintHNr", QStringLiteral("KassNr. dazu (wie auf Rückenetikett)"), 12, 342, 300);
     RadHNormal = check(this, "RadHNormal", QStringLiteral("Immer auf Normalpapier drucken"), 330, 272, 290, 3);

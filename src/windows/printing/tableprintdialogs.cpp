@@ -30,15 +30,6 @@ QWidget *page(QTabWidget *tabs, const char *name, const QString &title)
     return w;
 }
 
-QSpinBox *spin(QWidget *parent, const char *name, int lo, int hi, const QRect &g)
-{
-    auto *s = new QSpinBox(parent);
-    s->setObjectName(QLatin1String(name));
-    s->setRange(lo, hi);
-    s->setGeometry(g);
-    return s;
-}
-
 } // namespace
 
 // ---- TDTabDrckKind ------------------------------------------------------------------
@@ -158,7 +149,7 @@ TDListDrckEinst::TDListDrckEinst(QWidget *parent) : tOzoFormMetal(parent)
 
     p = page(PageControl1, "TabLines", QStringLiteral("Zeilenzahl"));
     CheckAuto = MakeDialogCheck(p, QStringLiteral("CheckAuto"), QStringLiteral("Automatisch wählen."), QRect(10, 12, 300, 20));
-    SpinEdit = spin(p, "SpinEdit", 1, 255, QRect(10, 44, 70, 23));
+    SpinEdit = MakeDialogSpin(p, "SpinEdit", 1, 255, QRect(10, 44, 70, 23));
     Btn54 = MakeDialogButton(p, "Btn54", ibkOther, QRect(90, 43, 50, 25), QStringLiteral("54"));
     Btn36 = MakeDialogButton(p, "Btn36", ibkOther, QRect(146, 43, 50, 25), QStringLiteral("36"));
     connect(Btn54, &QPushButton::clicked, this, [this] { SpinEdit->setValue(54); });
@@ -174,7 +165,7 @@ TDListDrckEinst::TDListDrckEinst(QWidget *parent) : tOzoFormMetal(parent)
                                   QRect(10, 12, 420, 20), 1);
     RadConstSpAnz = MakeDialogCheck(p, QStringLiteral("RadConstSpAnz"), QStringLiteral("Immer konstant"),
                                     QRect(10, 40, 150, 20), 1);
-    SpinConstSpAnz = spin(p, "SpinConstSpAnz", 1, 5, QRect(166, 38, 60, 23));
+    SpinConstSpAnz = MakeDialogSpin(p, "SpinConstSpAnz", 1, 5, QRect(166, 38, 60, 23));
     for (TOzoCheck *r : {RadVarSpAnz, RadConstSpAnz})
         r->OnStateChange = [this](QObject *) { EnableControls(); };
 
