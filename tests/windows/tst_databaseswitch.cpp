@@ -157,6 +157,15 @@ private slots:
         m.FilmTable->post();
         QCOMPARE(firstFilm(baseB).first().toString(), QStringLiteral("Gamma"));
         QVERIFY(filesOf(baseA) == a);
+
+        // And back to A: its own numbers and films again.
+        p().answerFile(mainFile(baseA)).answer(mrNo);
+        OpenDatabaseCommand();
+        QCOMPARE(m.Table1->tableName(), MediaTablePath(baseA));
+        QCOMPARE(m.Records->NextFreeNumber(QStringLiteral("DVD")), 3);
+        QCOMPARE(firstFilm(baseA).last().toString(), QStringLiteral("Getippt"));
+        pers.ShowPersonSidePanel(1);
+        QCOMPARE(pers.QueryNames->recordCount(), 1);
     }
 
     // The remaining-time filter in B counts B's films.
@@ -216,8 +225,12 @@ private slots:
         QVERIFY(SaveFreeFieldLabelsNow(QStringLiteral("FILM")));
         CategoryTable[0].name = QStringLiteral("Geändert");
         QVERIFY(SaveCategories(CategoryFilePath(DBBase)));
+        TQueryForm *q = EnsureQueryForm(&m);
+        q->Query1->setSql({QStringLiteral("SELECT * FROM FILM")});
+        QVERIFY(q->RunQuery());
 
         QVERIFY(BackupDatabase(saved, a));
+        QVERIFY(!QueryForm); // it read the files replaced
         QCOMPARE(GetFilmFreeLabel(1), caption);
         QCOMPARE(CategoryTable[0].name, category);
         QVERIFY(fx.locate(QStringLiteral("VHS-SB"), 1));
