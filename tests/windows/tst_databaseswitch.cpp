@@ -19,6 +19,7 @@
 #include "windows/labels/labelselect.h"
 #include "windows/queries/queryform.h"
 #include "windows/tables/tabform.h"
+#include "windows/tables/wliste.h"
 #include "windows/tables/viewswitch.h"
 
 #include <QDirIterator>
@@ -118,6 +119,7 @@ private slots:
         q->SetEditMode(true);
         q->Query1->edit();
         q->Query1->fieldByName(QStringLiteral("Len"))->setAsInteger(77);
+        ShowListWindow(q->DataSource2, false, true);
         // A medium collected for labels, the label list of every medium.
         TDDrckSelect *select = ShowPrintSelection(MainformLabelContext(), &m);
         QVERIFY(select->AddToLabelCollection(*m.Table1));
@@ -137,6 +139,7 @@ private slots:
         QCOMPARE(m.Table1->tableName(), MediaTablePath(baseB));
         QCOMPARE(firstFilm(baseA), (QVariantList{QStringLiteral("Alpha"), 77, QStringLiteral("Getippt")}));
         QVERIFY(!QueryForm);
+        QVERIFY(!WListe || !WListe->isVisible());
         QVERIFY(select->Items().isEmpty() && !select->isVisible());
         QVERIFY(!LabelListWindow() || !LabelListWindow()->isVisible());
         QVERIFY(fx.locate(QStringLiteral("VHS-SB"), 1));
