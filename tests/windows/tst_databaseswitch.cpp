@@ -9,6 +9,7 @@
 #include "data/freefieldlabels.h"
 #include "dbui/dbcombobox.h"
 #include "engine/query.h"
+#include "engine/sqldialect.h"
 #include "kit/scriptedpresenter.h"
 #include "windows/cards/freefieldcaptions.h"
 #include "windows/cards/personcardhooks.h"
@@ -61,7 +62,7 @@ class TstDatabaseSwitch : public QObject
     static QVariantList firstFilm(const QString &base)
     {
         engine::Query q;
-        q.setSql({QStringLiteral("SELECT Titel, Len, Free2 FROM \"%1\"").arg(FilmTablePath(base))});
+        q.setSql({QStringLiteral("SELECT Titel, Len, Free2 FROM ") + SQLTableRef(FilmTablePath(base))});
         q.open();
         return {q.field(0)->asString(), q.field(1)->asInteger(), q.field(2)->asString()};
     }
