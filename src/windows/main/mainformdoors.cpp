@@ -6,6 +6,7 @@
 #include "data/upwarddoors.h"
 #include "dbui/dbcombobox.h"
 #include "exchange/oldimport.h"
+#include "windows/cards/categorydialogs.h"
 #include "windows/cards/freeareadialogs.h"
 #include "windows/cards/freefieldcaptions.h"
 #include "windows/main/mainmenus.h"
@@ -53,7 +54,11 @@ void TMainform::FillUpwardDoors()
     // Captions and categories follow the open database.
     db.CreateCategoryDialog = [] { LoadDatabaseCategories(); };
     db.FreeCategoryDialog = [] {};
-    db.LoadFreeFieldCaptions = [] { LoadFreeFieldLabelsNow(); };
+    db.LoadFreeFieldCaptions = [] {
+        // With the tables open, a recode a kill cut short is completed.
+        ReloadCategoriesIfChanged();
+        LoadFreeFieldLabelsNow();
+    };
     db.SetEditing = [this](bool on) { SetEditing(on); };
     // Opening an old database's table imports it first.
     db.ImportOldDatabase = [](const QString &name, bool oldest) { return ImportOldDatabaseFile(name, oldest); };
