@@ -387,6 +387,7 @@ bool CreateAndOpenDatabase(const QString &name, bool copyCategories, bool copyCa
         return false;
     if (!CreateDatabaseFiles(places, copyCategories, copyCaptions))
         return false;
+    TFilterPause filterPause;
     const TDatabaseSnapshot before = TDatabaseSnapshot::take();
     DBBase = places.Base;
     PersBase = PersonBaseFor(places.Base, PersDBFile);
@@ -404,6 +405,7 @@ bool CreateAndOpenDatabase(const QString &name, bool copyCategories, bool copyCa
         before.restore();
         return false;
     }
+    filterPause.resume();
     if (doors().SetEditing)
         doors().SetEditing(true);
     if (copyCaptions)

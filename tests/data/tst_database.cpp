@@ -255,6 +255,28 @@ private slots:
         t1->cancel();
     }
 
+    // The media cursor's filter reads the films: it runs only while the film
+    // cursor is the database's own, for a new database as for an opened one.
+    void filterRunsOnceAllTablesAreTheNewDatabases()
+    {
+        QVERIFY(CreateAndOpenDatabase(QStringLiteral("A"), true, true));
+        int mixed = 0;
+        t1->onFilterRecord = [&](engine::DataSet &) {
+            if (!t2->active() || !t2->tableName().startsWith(DBBase))
+                ++mixed;
+            return true;
+        };
+        t1->setFiltered(true);
+        QVERIFY(CreateAndOpenDatabase(QStringLiteral("B"), true, true));
+        fx.presenter->answer(mrNo);
+        QCOMPARE(OpenDatabaseFile(dbs() + QStringLiteral("A.tarvo")), TOpenResult::Opened);
+        QCOMPARE(mixed, 0);
+        QVERIFY(t1->filtered());
+        QCOMPARE(t1->recordCount(), 1);
+        t1->setFiltered(false);
+        t1->onFilterRecord = nullptr;
+    }
+
     void missingPersonTableIsOffered()
     {
         QVERIFY(CreateAndOpenDatabase(QStringLiteral("A"), true, true));

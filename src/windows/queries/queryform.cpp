@@ -575,6 +575,9 @@ void TQueryForm::FormClose(TCloseAction &action)
 {
     tOzoFormMetal::FormClose(action);
     CloseLabelListOf(DataSource2);
+    // The list window over the result has nothing left to show.
+    if (WListe && WListe->isVisible() && WListe->DataSet() == Query1.get())
+        WListe->close();
     Query1->close();
     CloseChartWindow();
     action = caFree;
