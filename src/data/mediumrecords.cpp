@@ -143,6 +143,9 @@ void MediumRecords::installEvents()
         // set after the open, where a damaged one can be reported.
         chain(t->beforeOpen, [t](engine::DataSet &) { t->setIndexName(QString()); });
         chain(t->afterOpen, [this, t](engine::DataSet &) {
+            // The numbers may be another database's now, or changed while
+            // the table was closed (a restore, a statement).
+            gapCache.clear();
             if (t == m_sets.Table1) {
                 if (engine::Field *f = t->findField(QStringLiteral("Medium")))
                     f->onValidate = [this](engine::Field &fld) { Table1MediumValidate(fld); };

@@ -699,6 +699,9 @@ void ExecQueryStatement(const QStringList &lines, QWidget *owner)
 {
     TQueryForm *f = EnsureQueryForm(owner);
     f->Query1->close();
+    // A statement of the user's comes without values: every parameter is
+    // asked on every run, not taken over from the statement run before.
+    f->Query1->clearSql();
     f->Query1->setSql(lines);
     f->RunQuery();
 }
