@@ -213,6 +213,41 @@ private slots:
         QCOMPARE(readAll(path), half);
     }
 
+    // A commit that grew the file, cut short after its first page was
+    // written: the header counts three pages more than the file has, and the
+    // journal holds the old first page. Opening rolls back to the old state.
+    void hotJournalIsRolledBackNotRefused()
+    {
+        QTemporaryDir dir;
+        const QString path = goodTable(dir, 400);
+        const QByteArray old = readAll(path);
+        const int pageSize = (quint8(old[16]) << 8) | quint8(old[17]);
+        const quint32 pages = quint32(old.size() / pageSize);
+        const auto be32 = [](quint32 v) {
+            return QByteArray() + char(v >> 24) + char(v >> 16) + char(v >> 8) + char(v);
+        };
+        QByteArray journal = QByteArray::fromHex("d9d505f920a163d7") + be32(1) + be32(0) + be32(pages) + be32(512)
+                             + be32(quint32(pageSize));
+        journal.append(512 - journal.size(), '\0');
+        const QByteArray first = old.left(pageSize);
+        quint32 sum = 0; // every 200th byte from the page's end
+        for (int i = pageSize - 200; i > 0; i -= 200)
+            sum += quint8(first[i]);
+        journal += be32(1) + first + be32(sum);
+        writeAll(path + QStringLiteral("-journal"), journal);
+        QByteArray cut = old;
+        cut.replace(28, 4, be32(pages + 3));
+        writeAll(path, cut);
+
+        Session s;
+        Table t(&s);
+        openTable(t, path);
+        QCOMPARE(t.recordCount(), 400);
+        t.close();
+        QCOMPARE(readAll(path), old);
+        QVERIFY(!QFile::exists(path + QStringLiteral("-journal")));
+    }
+
     void damagedPagesGiveErrorsNotCrashes()
     {
         QTemporaryDir dir;
