@@ -203,6 +203,7 @@ std::shared_ptr<TableFile> Session::attach(const QString &path)
             m_keyOfPath.insert(path, key);
         return f;
     }
+    checkTablePathLength(key);
     FileKind kind = inspectFile(key);
     if (kind != FileKind::Table && kind != FileKind::Protected)
         checkFileKindForOpen(kind, key);

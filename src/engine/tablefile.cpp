@@ -112,6 +112,16 @@ FileKind inspectFile(const QString &path)
     return FileKind::Foreign;
 }
 
+void checkTablePathLength(const QString &path)
+{
+    const qsizetype bytes = QFile::encodeName(QFileInfo(path).absoluteFilePath()).size();
+    if (bytes > kMaxTablePathBytes)
+        throw EngineError(ErrIo, QStringLiteral("Der Pfad der Tabelle \"%1\" ist zu lang (%2 Bytes). Der Pfad einer "
+                                                "Tabelle darf höchstens %3 Bytes lang sein; bitte legen Sie die "
+                                                "Datenbank in einen Ordner mit kürzerem Pfad.")
+                                     .arg(nativeName(path)).arg(bytes).arg(kMaxTablePathBytes));
+}
+
 // ------------------------------------------------------------------- TableFile
 
 TableFile::TableFile(Session *session, QString path, QString alias)
@@ -392,6 +402,7 @@ public:
     {
         if (session.attached(m_path))
             throw EngineError(ErrInUse, QStringLiteral("Die Tabelle \"%1\" ist noch geöffnet und kann nicht exklusiv bearbeitet werden.").arg(nativeName(m_path)));
+        checkTablePathLength(m_path);
         FileKind kind = inspectFile(m_path);
         checkKind(kind);
         // Exclusive against other processes for the whole operation.
@@ -573,6 +584,7 @@ void checkFileKindForOpen(FileKind kind, const QString &path) { PrivateDb::check
 
 void createTableFile(const QString &path, const TableDef &def, const QString &password)
 {
+    checkTablePathLength(path);
     QFileInfo fi(path);
     if (fi.exists())
         throw EngineError(ErrIo, QStringLiteral("Die Tabelle \"%1\" existiert bereits.").arg(nativeName(path)));
