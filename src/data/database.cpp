@@ -255,6 +255,14 @@ QString parentOfBase(const QString &base)
 
 // A backup or restore into base that a crash interrupted is finished
 // before the database opens; the user learns of it.
+// Whether an engine error may come from a damaged or foreign file; a
+// locked table, a refused permission, a full disk or a path too long does
+// not, and the box does not say so then.
+bool mayBeDamaged(const engine::EngineError &e)
+{
+    return e.code() == engine::ErrNotATable || e.code() == engine::ErrOldParadox || e.code() == engine::ErrSql;
+}
+
 void finishInterruptedSwap(const QString &base)
 {
     const TSwapRecovery r = RecoverDatabaseSwap(base);
@@ -462,9 +470,10 @@ TOpenResult OpenDatabaseFile(const QString &fileName)
     try {
         openTable(DBTables.Table1);
     } catch (const engine::EngineError &e) {
-        AppMessage(QStringLiteral("Die Datei lässt sich nicht öffnen. Möglicherweise ist sie beschädigt oder es handelt "
-                                  "sich nicht um eine Tarvo 6.0 - Tabelle!\rMeldung des Datenbanksystems:\r")
-                       + e.message(),
+        AppMessage((mayBeDamaged(e) ? QStringLiteral("Die Datei lässt sich nicht öffnen. Möglicherweise ist sie beschädigt "
+                                                     "oder es handelt sich nicht um eine Tarvo 6.0 - Tabelle!")
+                                    : QStringLiteral("Die Datei lässt sich nicht öffnen."))
+                       + QStringLiteral("\rMeldung des Datenbanksystems:\r") + e.message(),
                    QStringLiteral("Fehler!"), platform::MessageIcon::Error);
         if (!before.hadDatabase()) {
             // Nothing to go back to: no database, and no question about one.
@@ -525,8 +534,9 @@ TOpenResult OpenDatabaseFile(const QString &fileName)
                     // The media and films open without it; the user learns
                     // which table failed and why.
                     AppMessage(QStringLiteral("Die Personen-Tabelle ") + PersBase + QStringLiteral(".DB")
-                                   + QStringLiteral(" lässt sich nicht öffnen! Möglicherweise ist sie beschädigt.\r"
-                                                    "Meldung des Datenbanksystems:\r")
+                                   + QStringLiteral(" lässt sich nicht öffnen!")
+                                   + (mayBeDamaged(e) ? QStringLiteral(" Möglicherweise ist sie beschädigt.") : QString())
+                                   + QStringLiteral("\rMeldung des Datenbanksystems:\r")
                                    + e.message(),
                                QStringLiteral("Fehler"), platform::MessageIcon::Error);
                     ok = true;

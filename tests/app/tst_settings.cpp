@@ -1,6 +1,8 @@
 #include "app/apppaths.h"
 #include "app/settings.h"
 #include "app/settingsfixture.h"
+#include "data/smalldisk.h"
+#include "platform/textfile.h"
 #include "platform/progdir.h"
 
 #include <QFile>
@@ -164,6 +166,35 @@ private slots:
         // Colours stay Windows colour values.
         QCOMPARE(QColor(platform::toQColor(LabelFont.Color)), QColor(Qt::red));
         QVERIFY(FontSpecToQFont(NrEtiFont).italic());
+    }
+
+    // The settings saved on a full disk: the file stays as it was and the box
+    // names it and the cause.
+    void saveOnAFullDisk()
+    {
+        SmallDisk disk(128);
+        SKIP_WITHOUT_SMALL_DISK(disk);
+        const QString file = disk.filePath(QStringLiteral("user.reg"));
+        platform::setUserRegistryFile(file);
+        SettingsFixture::seedReturningUser();
+        const QByteArray before = *platform::readFileBytes(file);
+        disk.fill();
+        dvd_kk_nur1film = !dvd_kk_nur1film;
+        SaveSettings();
+        QCOMPARE(*platform::readFileBytes(file), before);
+        QCOMPARE(disk.entries(), QStringList{QStringLiteral("user.reg")});
+        QVERIFY(!fx.presenter->shown().isEmpty());
+        const QString text = fx.presenter->last().text;
+        QVERIFY2(text.contains(file) && text.contains(QStringLiteral("Der Datenträger ist voll.")), qPrintable(text));
+        // With room again the setting is kept.
+        disk.empty();
+        fx.presenter->clear();
+        SaveSettings();
+        QCOMPARE(fx.presenter->shown().size(), 0);
+        const bool saved = dvd_kk_nur1film;
+        dvd_kk_nur1film = !saved;
+        LoadSettings();
+        QCOMPARE(dvd_kk_nur1film, saved);
     }
 
     void failedGroupsComeInOneBox()

@@ -5,6 +5,8 @@
 #include "data/database.h"
 #include "data/databasefiles.h"
 #include "data/templatefixture.h"
+#include "data/longpath.h"
+#include "platform/textfile.h"
 #include "windows/tables/tablemaintenancedialogs.h"
 #include "kit/help.h"
 #include "kit/waitbox.h"
@@ -484,6 +486,23 @@ private slots:
         QCOMPARE(DBBase, fx.path(QStringLiteral("anderswo/Sammlung/")));
         QCOMPARE(fx.presenter->shown().size(), 2);
         kit::setHelpHook(old);
+    }
+
+    // A database in a folder too long for SQLite: the box tells the path's
+    // length and does not call the table damaged.
+    void tooLongFolderIsNotCalledDamaged()
+    {
+        const QString base = PathOfBytes(fx.path(QStringLiteral("lang")), 520, QStringLiteral("/Videos"));
+        QVERIFY(QDir().mkpath(base + QStringLiteral("/DB")));
+        QVERIFY(platform::writeFileBytes(base + QStringLiteral(".tarvo"), "6.0\r\n"));
+        for (const char *t : {"Med", "Film", "Pers"})
+            QVERIFY(QFile::copy(ProgDir + QStringLiteral("Def60.%1.DB").arg(QLatin1String(t)),
+                                base + QStringLiteral("/DB/%1.DB").arg(QLatin1String(t))));
+        QCOMPARE(OpenDatabaseFile(base + QStringLiteral(".tarvo")), TOpenResult::Failed);
+        const QString text = fx.presenter->last().text;
+        QVERIFY2(text.contains(QStringLiteral("Die Datei lässt sich nicht öffnen.")) && text.contains(QStringLiteral("ist zu lang"))
+                     && !text.contains(QStringLiteral("beschädigt")),
+                 qPrintable(text));
     }
 
     void packing()
