@@ -184,7 +184,7 @@ private slots:
         QVERIFY(ExecEditLabels(false, false));
         QVERIFY(checked);
         QVERIFY(GetFilmFreeIsPerson(3));
-        QCOMPARE(labRows("FILM"), 15);
+        QCOMPARE(labRows("FILM"), 1); // only the field that changed
     }
 
     void mediumKindOnly()
@@ -226,7 +226,7 @@ private slots:
             d.findChild<QLineEdit *>("Edit2")->setText("Preis");
         });
         QVERIFY(ExecEditLabels(true, false));
-        QCOMPARE(labRows("KASS"), 5);
+        QCOMPARE(labRows("KASS"), 1); // only the caption that changed
         QCOMPARE(GetMediumFreeLabel(2), QStringLiteral("Sprache")); // the kind's own stays shown
     }
 
