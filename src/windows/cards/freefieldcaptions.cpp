@@ -8,11 +8,16 @@
 #include "data/freefieldlinks.h"
 #include "engine/session.h"
 #include "engine/table.h"
+#include "engine/engineerror.h"
 #include "kit/msgboxmetal.h"
+#include "windows/cards/categorydialogs.h"
 
 #include <QDesktopServices>
+#include <QFile>
 #include <QFileInfo>
 #include <QUrl>
+
+#include <sys/stat.h>
 
 
 void InstallFreeFieldCaptions()
@@ -54,6 +59,32 @@ QString CurrentMediumKind()
     return f ? f->asString().left(6) : QString();
 }
 
+namespace {
+
+// Which files the captions were last read from or written to: another
+// file in place, another size or time means another program wrote it.
+QString g_captionFiles;
+
+QString fileStamp(const QString &path)
+{
+    struct stat st;
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return QStringLiteral("-");
+    return QStringLiteral("%1/%2/%3.%4")
+        .arg(qulonglong(st.st_ino))
+        .arg(qlonglong(st.st_size))
+        .arg(qlonglong(st.st_mtim.tv_sec))
+        .arg(qlonglong(st.st_mtim.tv_nsec));
+}
+
+QString captionFiles()
+{
+    return DBBase + QLatin1Char('|') + fileStamp(CaptionTablePath(DBBase)) + QLatin1Char('|')
+           + fileStamp(PersonLabelsPath(PersBase));
+}
+
+} // namespace
+
 bool LoadFreeFieldLabelsNow()
 {
     engine::Table *lab = CaptionTable();
@@ -61,8 +92,28 @@ bool LoadFreeFieldLabelsNow()
         return false;
     const bool ok = LoadFreeFieldLabels(*lab, DBBase, CurrentMediumKind(), PersonLabelsPath(PersBase),
                                         UserMessageSink());
+    g_captionFiles = captionFiles();
     ApplyAllFreeFieldLabels();
     return ok;
+}
+
+bool ReloadSharedFilesIfChanged()
+{
+    if (DBBase.isEmpty())
+        return false;
+    bool changed = ReloadCategoriesIfChanged();
+    if (captionFiles() != g_captionFiles) {
+        engine::Table *lab = CaptionTable();
+        try {
+            if (lab && lab->active() && lab->state() == engine::DataSetState::Browse)
+                lab->refresh();
+        } catch (const engine::EngineError &) {
+            // Read as it is; the next refresh tries again.
+        }
+        LoadFreeFieldLabelsNow();
+        changed = true;
+    }
+    return changed;
 }
 
 void ReloadMediumFreeFieldLabels()
@@ -77,7 +128,10 @@ bool SaveFreeFieldLabelsNow(const QString &set)
     engine::Table *lab = CaptionTable();
     if (!lab)
         return false;
-    return SaveFreeFieldLabels(*lab, DBBase, set, PersonLabelsPath(PersBase), UserMessageSink());
+    const bool saved = SaveFreeFieldLabels(*lab, DBBase, set, PersonLabelsPath(PersBase), UserMessageSink());
+    // What this program wrote is no change of another.
+    g_captionFiles = captionFiles();
+    return saved;
 }
 
 void ShowUserMessage(const TUserMessage &m)
