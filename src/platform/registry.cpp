@@ -12,7 +12,6 @@
 #include <QJsonObject>
 #include <QStandardPaths>
 #include <functional>
-#include <sys/stat.h>
 #include <map>
 #include <vector>
 
@@ -299,19 +298,7 @@ private:
         }
     }
 
-    // Which file is there: a new file renamed into place has another inode,
-    // so that a change within the clock's resolution is seen as well.
-    static QString stamp(const QString &path)
-    {
-        struct stat st;
-        if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-            return QString();
-        return QStringLiteral("%1/%2/%3.%4")
-            .arg(qulonglong(st.st_ino))
-            .arg(qlonglong(st.st_size))
-            .arg(qlonglong(st.st_mtim.tv_sec))
-            .arg(qlonglong(st.st_mtim.tv_nsec));
-    }
+    static QString stamp(const QString &path) { return fileStamp(path); }
 
     void refreshIfChanged()
     {

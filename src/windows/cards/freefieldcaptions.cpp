@@ -10,14 +10,13 @@
 #include "engine/table.h"
 #include "engine/engineerror.h"
 #include "kit/msgboxmetal.h"
+#include "platform/filelock.h"
 #include "windows/cards/categorydialogs.h"
 
 #include <QDesktopServices>
-#include <QFile>
 #include <QFileInfo>
 #include <QUrl>
 
-#include <sys/stat.h>
 
 
 void InstallFreeFieldCaptions()
@@ -65,22 +64,10 @@ namespace {
 // file in place, another size or time means another program wrote it.
 QString g_captionFiles;
 
-QString fileStamp(const QString &path)
-{
-    struct stat st;
-    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return QStringLiteral("-");
-    return QStringLiteral("%1/%2/%3.%4")
-        .arg(qulonglong(st.st_ino))
-        .arg(qlonglong(st.st_size))
-        .arg(qlonglong(st.st_mtim.tv_sec))
-        .arg(qlonglong(st.st_mtim.tv_nsec));
-}
-
 QString captionFiles()
 {
-    return DBBase + QLatin1Char('|') + fileStamp(CaptionTablePath(DBBase)) + QLatin1Char('|')
-           + fileStamp(PersonLabelsPath(PersBase));
+    return DBBase + QLatin1Char('|') + platform::fileStamp(CaptionTablePath(DBBase)) + QLatin1Char('|')
+           + platform::fileStamp(PersonLabelsPath(PersBase));
 }
 
 } // namespace
