@@ -187,6 +187,25 @@ private slots:
         QCOMPARE(labRows("FILM"), 1); // only the field that changed
     }
 
+    // A caption pasted past the field's 40 characters is cut, and the
+    // editor says so.
+    void captionCutIsSaid()
+    {
+        kit::ScriptedPresenter p;
+        p.answerDialog([](QDialog &d) {
+            auto *edit = d.findChild<QLineEdit *>("Edit2");
+            auto *note = d.findChild<QLabel *>("LabelCut");
+            QVERIFY(note->text().isEmpty());
+            edit->selectAll();
+            edit->insert(QString(39, QLatin1Char('x')) + QStringLiteral("\U0001F600yz"));
+            QCOMPARE(edit->text(), QString(39, QLatin1Char('x')));
+            QVERIFY(note->text().contains(QStringLiteral("Feld 2")));
+            QVERIFY(note->isVisibleTo(&d));
+        });
+        QVERIFY(ExecEditLabels(false, false));
+        QCOMPARE(GetFilmFreeLabel(2), QString(39, QLatin1Char('x')));
+    }
+
     void mediumKindOnly()
     {
         addMedium("DVD", 1);
