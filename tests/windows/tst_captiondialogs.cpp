@@ -201,6 +201,10 @@ private slots:
             QCOMPARE(edit->text(), QString(39, QLatin1Char('x')));
             QVERIFY(note->text().contains(QStringLiteral("Feld 2")));
             QVERIFY(note->isVisibleTo(&d));
+            // Between the last row and the buttons, over neither.
+            const QRect last = d.findChild<QLineEdit *>("Edit15")->geometry();
+            QVERIFY(note->geometry().top() > last.bottom());
+            QVERIFY(note->geometry().bottom() < d.findChild<QWidget *>("BitBtnOK")->geometry().top());
         });
         QVERIFY(ExecEditLabels(false, false));
         QCOMPARE(GetFilmFreeLabel(2), QString(39, QLatin1Char('x')));
