@@ -150,7 +150,7 @@ void TDEditLabels::EditChange(int nr)
         FFilling = true;
         Edit[nr - 1]->setText(text);
         FFilling = false;
-        LabelCut->setText(QStringLiteral("Die Beschriftung von Feld %1 wurde auf %2 Zeichen gekürzt.")
+        LabelCut->setText(QStringLiteral("Die Beschriftung von Feld %1 wurde gekürzt: das Feld fasst %2 Zeichen.")
                               .arg(nr)
                               .arg(kCaptionSize));
     }
