@@ -304,6 +304,32 @@ private slots:
         QCOMPARE(platform::readFileBytes(path).value(), saved);
     }
 
+    // Two programs saving the person captions 150 times each at once while
+    // a third reads the file: never half-written, and each keeps the
+    // other's caption.
+    void personFileSavedByTwoAtOnce()
+    {
+        const QString path = base + "DB/Pers.LAB";
+        QVERIFY(SaveFreeFieldLabels(*lab, base, "PERS", path, sink()));
+        const QString self = QCoreApplication::applicationFilePath();
+        QProcess a, b;
+        a.start(self, {"--persloop", base, "1", "A"});
+        b.start(self, {"--persloop", base, "2", "B"});
+        QVERIFY(a.waitForStarted() && b.waitForStarted());
+        while (a.state() != QProcess::NotRunning || b.state() != QProcess::NotRunning) {
+            const auto bytes = platform::readFileBytes(path);
+            QVERIFY(bytes);
+            QCOMPARE(bytes->count("\r\n"), 8);
+            a.waitForFinished(1);
+            b.waitForFinished(1);
+        }
+        QCOMPARE(a.exitCode(), 0);
+        QCOMPARE(b.exitCode(), 0);
+        ParsePersonLabels(platform::readFileBytes(path).value());
+        QCOMPARE(GetPersonFreeLabel(1), QStringLiteral("A149"));
+        QCOMPARE(GetPersonFreeLabel(2), QStringLiteral("B149"));
+    }
+
     // Two programs on one database, taking turns: A (a child process)
     // changes a caption, B (loaded before) another: both are stored. When
     // B changed the same caption, B is told and shown A's.
@@ -579,6 +605,20 @@ private:
 // base, changes one caption of a set and saves it.
 int captionChild(const QStringList &args)
 {
+    if (args.at(1) == QLatin1String("--persloop")) {
+        // One person caption saved again and again: field nr, texts "<prefix><i>".
+        const QString path = args.at(2) + "DB/Pers.LAB";
+        if (const auto bytes = platform::readFileBytes(path))
+            ParsePersonLabels(*bytes);
+        engine::Session session;
+        engine::Table lab(&session);
+        for (int i = 0; i < 150; ++i) {
+            SetPersonFreeLabel(args.at(3).toInt(), args.at(4) + QString::number(i));
+            if (!SaveFreeFieldLabels(lab, args.at(2), "PERS", path, {}))
+                return 1;
+        }
+        return 0;
+    }
     const QString base = args.at(2), set = args.at(3);
     DBBase = base;
     engine::Session session;
@@ -593,7 +633,8 @@ int captionChild(const QStringList &args)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    if (app.arguments().size() == 6 && app.arguments().at(1) == QLatin1String("--caption"))
+    if ((app.arguments().size() == 6 && app.arguments().at(1) == QLatin1String("--caption"))
+        || (app.arguments().size() == 5 && app.arguments().at(1) == QLatin1String("--persloop")))
         return captionChild(app.arguments());
     TestFreeFieldLabels test;
     QTEST_SET_MAIN_SOURCE_PATH
