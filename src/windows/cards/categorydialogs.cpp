@@ -299,7 +299,7 @@ void TDKatSymb::BtnSymbolClick()
     try {
         // The films still carry the code of the category the row came from.
         const TMediumNrPairCollection pairs = GetCategoryMediaPairs(*FFilms, FReorder.origin()[size_t(n - 1)]);
-        if (!TestPrintedFlag(*FMedia, {&pairs, {}}, false))
+        if (!TestPrintedFlag(*FMedia, {&pairs}, false))
             return;
         if (AskWithRemember(QStringLiteral("Etiketten aktualisieren?"),
                             QStringLiteral("Sie haben ein Kategorie-Symbol geändert, was Auswirkungen auf manche "
@@ -308,7 +308,7 @@ void TDKatSymb::BtnSymbolClick()
                             false, false)
             != mrAskYes)
             return;
-        SetPrintedFlag(*FMedia, {&pairs, {}}, false);
+        SetPrintedFlag(*FMedia, {&pairs}, false);
         refreshOpen(FMedia);
     } catch (const engine::EngineError &e) {
         AppMessage(e.message(), QStringLiteral("Datenbank-Fehler"), platform::MessageIcon::Error);
