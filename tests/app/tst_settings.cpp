@@ -7,6 +7,9 @@
 
 #include <QFile>
 #include <QFont>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QtTest>
 #include <unistd.h>
 
@@ -498,6 +501,46 @@ private slots:
         Registry r;
         QVERIFY(r.openKey(QStringLiteral("Software\\Ozo-Software\\TARVO"), false));
         QCOMPARE(r.readString(QStringLiteral("ProfileDir")), dir);
+    }
+
+    // Another program of the same user changed the list font while this
+    // one ran: this one's save of all its settings keeps it.
+    void saveKeepsAnotherProgramsSetting()
+    {
+        fx.presenter->answer(mrYes);
+        LoadSettings();
+        SaveSettings();
+        QFile f(fx.path(QStringLiteral("config/user.reg")));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QJsonObject top = QJsonDocument::fromJson(f.readAll()).object();
+        f.close();
+        QJsonArray keys = top.value(QStringLiteral("keys")).toArray();
+        int changed = 0;
+        for (auto k = keys.begin(); k != keys.end(); ++k) {
+            QJsonObject ko = k->toObject();
+            QJsonArray values = ko.value(QStringLiteral("values")).toArray();
+            for (auto v = values.begin(); v != values.end(); ++v) {
+                QJsonObject vo = v->toObject();
+                if (vo.value(QStringLiteral("name")).toString() != QLatin1String("LFont"))
+                    continue;
+                vo.insert(QStringLiteral("data"), QStringLiteral("Verdana"));
+                *v = vo;
+                ++changed;
+            }
+            ko.insert(QStringLiteral("values"), values);
+            *k = ko;
+        }
+        QCOMPARE(changed, 1);
+        top.insert(QStringLiteral("keys"), keys);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QJsonDocument(top).toJson());
+        f.close();
+        ShowTipODay = !ShowTipODay;
+        SaveSettings();
+        Registry r;
+        QVERIFY(r.openKey(QStringLiteral("Software\\Ozo-Software\\TARVO"), false));
+        QCOMPARE(r.readString(QStringLiteral("LFont")), QStringLiteral("Verdana"));
+        QCOMPARE(r.readString(QStringLiteral("ShowTipODay")), ShowTipODay ? QStringLiteral("Yes") : QStringLiteral("No"));
     }
 
     void damagedStoreIsReportedAndKept()

@@ -287,6 +287,26 @@ private slots:
         ExecWebSearchSettings();
         QVERIFY(!QFile::exists(iniPath()));
     }
+
+    // Another program changes a key while the dialog is open: only the key
+    // the user changed is written, the other program's stays.
+    void theSettingsKeepAnotherProgramsKey()
+    {
+        writeIni(kSites);
+        fx.presenter->answerDialog([this](QDialog &d) {
+            platform::IniFile other(iniPath());
+            QVERIFY(other.load());
+            other.writeString(QStringLiteral("Setup"), QStringLiteral("Film"), QStringLiteral("Untertitel"));
+            QVERIFY(other.save());
+            static_cast<TDWebSucheEinst &>(d).CBPers->setCurrentText(QStringLiteral("Name"));
+        });
+        ExecWebSearchSettings();
+        platform::IniFile ini(iniPath());
+        QVERIFY(ini.load());
+        QCOMPARE(ini.readString(QStringLiteral("Setup"), QStringLiteral("Film")), QStringLiteral("Untertitel"));
+        QCOMPARE(ini.readString(QStringLiteral("Setup"), QStringLiteral("Med")), QStringLiteral("Free1"));
+        QCOMPARE(ini.readString(QStringLiteral("Setup"), QStringLiteral("Pers")), QStringLiteral("Name"));
+    }
 };
 
 QTEST_MAIN(TstWebSearch)

@@ -184,7 +184,30 @@ private slots:
         QVERIFY(ExecEditLabels(false, false));
         QVERIFY(checked);
         QVERIFY(GetFilmFreeIsPerson(3));
-        QCOMPARE(labRows("FILM"), 15);
+        QCOMPARE(labRows("FILM"), 1); // only the field that changed
+    }
+
+    // A caption pasted past the field's 40 characters is cut, and the
+    // editor says so.
+    void captionCutIsSaid()
+    {
+        kit::ScriptedPresenter p;
+        p.answerDialog([](QDialog &d) {
+            auto *edit = d.findChild<QLineEdit *>("Edit2");
+            auto *note = d.findChild<QLabel *>("LabelCut");
+            QVERIFY(note->text().isEmpty());
+            edit->selectAll();
+            edit->insert(QString(39, QLatin1Char('x')) + QStringLiteral("\U0001F600yz"));
+            QCOMPARE(edit->text(), QString(39, QLatin1Char('x')));
+            QVERIFY(note->text().contains(QStringLiteral("Feld 2")));
+            QVERIFY(note->isVisibleTo(&d));
+            // Between the last row and the buttons, over neither.
+            const QRect last = d.findChild<QLineEdit *>("Edit15")->geometry();
+            QVERIFY(note->geometry().top() > last.bottom());
+            QVERIFY(note->geometry().bottom() < d.findChild<QWidget *>("BitBtnOK")->geometry().top());
+        });
+        QVERIFY(ExecEditLabels(false, false));
+        QCOMPARE(GetFilmFreeLabel(2), QString(39, QLatin1Char('x')));
     }
 
     void mediumKindOnly()
@@ -226,7 +249,7 @@ private slots:
             d.findChild<QLineEdit *>("Edit2")->setText("Preis");
         });
         QVERIFY(ExecEditLabels(true, false));
-        QCOMPARE(labRows("KASS"), 5);
+        QCOMPARE(labRows("KASS"), 1); // only the caption that changed
         QCOMPARE(GetMediumFreeLabel(2), QStringLiteral("Sprache")); // the kind's own stays shown
     }
 

@@ -383,6 +383,12 @@ private slots:
         // Captions follow the model at once.
         SetFilmFreeLabel(2, QStringLiteral("&Kritik"));
         QCOMPARE(w.LabelF[1]->text(), QStringLiteral("&Kritik"));
+        // A caption is shown as typed, mark-up included: as wide as its
+        // whole text, not as the bold word alone.
+        SetFilmFreeLabel(3, QStringLiteral("<b>html</b>"));
+        const QFontMetrics fm(w.LabelF[2]->font());
+        QVERIFY(w.LabelF[2]->sizeHint().width() >= fm.horizontalAdvance(QStringLiteral("<b>html</b>")));
+        SetFilmFreeLabel(3, DefaultFreeCaption(3));
 
         // A file dropped while the film is locked only blinks the lock.
         QDir().mkpath(fx.base + QStringLiteral("LNK"));

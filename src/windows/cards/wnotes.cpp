@@ -167,6 +167,7 @@ void TWNotes::build()
         const int nr = i + 1, y = 64 + i * 30;
         Label[i] = named(new QLabel(this), QStringLiteral("Label%1").arg(nr));
         Label[i]->setGeometry(8, y + 3, 120, 18);
+        Label[i]->setTextFormat(Qt::PlainText); // the user's caption, never mark-up
         Label[i]->setCursor(Qt::PointingHandCursor);
         Label[i]->installEventFilter(this);
         DBEF[i] = named(new dbui::DbComboBox(this), QStringLiteral("DBEF%1").arg(nr));

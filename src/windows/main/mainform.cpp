@@ -457,6 +457,10 @@ QPixmap TMainform::NotesPicture(const QString &name) const
 
 void TMainform::NetRefreshTimer()
 {
+    // Another program's categories and captions; never under an open
+    // dialog, whose edits are the user's.
+    if (!QApplication::activeModalWidget())
+        ReloadSharedFilesIfChanged();
     for (engine::Table *t : {FilmTable.get(), Table2.get(), PersTable.get(), Table1.get(), Table11.get()}) {
         if (!isBrowsing(t))
             continue;
@@ -472,6 +476,7 @@ void TMainform::NetRefreshTimer()
 
 void TMainform::NavRefreshClick()
 {
+    ReloadSharedFilesIfChanged();
     for (engine::Table *t : {Table1.get(), Table11.get(), FilmTable.get(), Table2.get(), PersTable.get()})
         if (t->active())
             t->refresh();

@@ -7,10 +7,12 @@
 #include "kit/msgboxmetal.h"
 #include "kit/presenter.h"
 #include "kit/textfit.h"
+#include "platform/textfile.h"
 #include "query/storedquery.h"
 #include "windows/dialogs/dialogparts.h"
 #include "windows/queries/dquerykind.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QLabel>
@@ -184,6 +186,8 @@ void TDAbfrageDef::OpenClick()
         return;
     }
     SetLines(*lines);
+    FFile = QFileInfo(name).absoluteFilePath();
+    FFileBytes = platform::readFileBytes(name).value_or(QByteArray());
 }
 
 void TDAbfrageDef::SaveClick()
@@ -199,11 +203,24 @@ void TDAbfrageDef::SaveClick()
     if (name.isEmpty())
         return;
     LastFolder = QFileInfo(name).absolutePath();
+    const QString file = QFileInfo(name).absoluteFilePath();
+    if (file == FFile && QFileInfo::exists(file) && platform::readFileBytes(file).value_or(QByteArray()) != FFileBytes
+        && kit::messageBox(QStringLiteral("Die Abfragedatei \"%1\" wurde geändert, seit Sie sie geöffnet bzw. "
+                                          "gespeichert haben, vermutlich von einem anderen Programm.\r\rWollen Sie "
+                                          "sie trotzdem mit Ihrem Abfragetext überschreiben?")
+                               .arg(QDir::toNativeSeparators(file)),
+                           QStringLiteral("Abfragedatei geändert"), kit::MsgButtons::YesNo, kit::BoxIcon::Warning)
+               != mrYes)
+        return;
     QString error;
-    if (!query::WriteStoredQuery(name, Lines(), &error))
+    if (!query::WriteStoredQuery(name, Lines(), &error)) {
         ShowMetalMessage(QStringLiteral("Fehler"),
                          QStringLiteral("Die Abfragedatei \"%1\" konnte nicht geschrieben werden:\\lb%2")
                              .arg(name, error));
+        return;
+    }
+    FFile = file;
+    FFileBytes = platform::readFileBytes(file).value_or(QByteArray());
 }
 
 TDAbfrageDef::~TDAbfrageDef()

@@ -5,6 +5,7 @@
 #include "kit/enterexitbutton.h"
 #include "kit/presenter.h"
 #include "online/websearch.h"
+#include "platform/filelock.h"
 #include "platform/inifile.h"
 #include "windows/dialogs/dialogparts.h"
 
@@ -85,17 +86,22 @@ TDWebSucheEinst::TDWebSucheEinst(QWidget *parent) : tOzoFormMetal(parent)
 
 void TDWebSucheEinst::Preset(const platform::IniFile &ini)
 {
+    int *preset = FPreset;
     for (const Key &k : kKeys) {
         QComboBox *c = this->*k.combo;
         const int i = c->findText(ini.readString(kSetup, QLatin1String(k.name)), Qt::MatchFixedString);
         c->setCurrentIndex(i > 0 ? i : 0);
+        *preset++ = c->currentIndex();
     }
 }
 
 void TDWebSucheEinst::Store(platform::IniFile &ini) const
 {
+    const int *preset = FPreset;
     for (const Key &k : kKeys) {
         const QComboBox *c = this->*k.combo;
+        if (c->currentIndex() == *preset++)
+            continue; // unchanged: another program's value stays
         if (c->currentIndex() > 0)
             ini.writeString(kSetup, QLatin1String(k.name), c->currentText());
         else
@@ -116,8 +122,14 @@ void ExecWebSearchSettings()
     ReactivateMetalForm();
     if (r != mrOk || !exists)
         return;
-    dlg->Store(ini);
-    QString error;
-    if (!ini.save(&error))
-        kit::messageBox(error, QStringLiteral("Fehler"), kit::MsgButtons::Ok, kit::BoxIcon::Error);
+    // The file as it is now: another program may have changed it meanwhile.
+    platform::FileLock lock(ini.fileName());
+    QString error = lock.error();
+    platform::IniFile now(ini.fileName());
+    if (lock.locked() && now.load(&error)) {
+        dlg->Store(now);
+        if (now.save(&error))
+            return;
+    }
+    kit::messageBox(error, QStringLiteral("Fehler"), kit::MsgButtons::Ok, kit::BoxIcon::Error);
 }

@@ -22,9 +22,14 @@ public:
     QComboBox *CBMed, *CBFilm, *CBPers;
     TOzoNewButton *BtnOK, *BtnCancel;
 
-    // Presets the combos from the "Setup" keys, and writes them back.
+    // Presets the combos from the "Setup" keys, and writes back those the
+    // user changed since (onto the file as it is now, so that another
+    // program's change of the others stays).
     void Preset(const platform::IniFile &ini);
     void Store(platform::IniFile &ini) const;
+
+private:
+    int FPreset[3] = {0, 0, 0};
 };
 
 // The entry of the combos that proposes nothing.
