@@ -96,17 +96,6 @@ class TstFilmCardWindow : public QObject
         Q_ASSERT(WFilm);
         return *WFilm;
     }
-    void addPersons(const QStringList &names)
-    {
-        engine::Table t;
-        t.setTableName(fx.base + QStringLiteral("DB/Pers.DB"));
-        t.open();
-        for (const QString &n : names) {
-            t.append();
-            t.fieldByName(QStringLiteral("Name"))->setAsString(n);
-            t.post();
-        }
-    }
     bool personExists(const QString &name)
     {
         fx.form->PersTable->refresh();
@@ -202,7 +191,7 @@ private slots:
     void personBranches()
     {
         fx.addMedium(QStringLiteral("VHS-SB"), 1, 240, {{1, QStringLiteral("Alien"), 60}});
-        addPersons({QStringLiteral("Kubrick, Stanley"), QStringLiteral("Scott, Ridley")});
+        fx.addPersons({QStringLiteral("Kubrick, Stanley"), QStringLiteral("Scott, Ridley")});
         fx.open();
         fx.unlock();
         SetFilmFreeIsPerson(3, true);
@@ -442,7 +431,7 @@ private slots:
     {
         fx.addMedium(QStringLiteral("VHS-SB"), 1, 240, {{1, QStringLiteral("Alien"), 60, false, false, {}, false,
                                                          QStringLiteral("Scott, Ridley")}});
-        addPersons({QStringLiteral("Kubrick, Stanley"), QStringLiteral("Scott, Ridley")});
+        fx.addPersons({QStringLiteral("Kubrick, Stanley"), QStringLiteral("Scott, Ridley")});
         fx.open();
         SetFilmFreeIsPerson(1, true);
         TWFilm &w = openOn(1);
@@ -518,7 +507,7 @@ private slots:
     void webSearchOfTheFilmAndThePerson()
     {
         fx.addMedium(QStringLiteral("VHS-SB"), 1, 240, {{1, QStringLiteral("Alien"), 60}});
-        addPersons({QStringLiteral("Scott, Ridley")});
+        fx.addPersons({QStringLiteral("Scott, Ridley")});
         const QString ini = fx.settings.path(QStringLiteral("data/Ozo-Software/Tarvo/search.ini"));
         QDir().mkpath(QFileInfo(ini).path());
         QVERIFY(platform::writeFileBytes(ini, "[Search1]\r\nURI=http://www.example.org/suche?q=%s\r\nName=Lexikon\r\n"

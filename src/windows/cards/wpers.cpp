@@ -85,6 +85,7 @@ TWPers::TWPers(QWidget *parent) : tOzoFormMetal(parent)
     });
     Create();
     SetCaption(QStringLiteral("Personendaten"));
+    RefuseFileDropsOutsideTargets(this);
 }
 
 TWPers::~TWPers()
@@ -283,6 +284,7 @@ void TWPers::buildAttachments()
     DBMemo->setDataField(QStringLiteral("Memo"));
     DBMemo->setContextMenuPolicy(Qt::CustomContextMenu);
     DBMemo->installEventFilter(this);
+    DBMemo->viewport()->installEventFilter(this);
     connect(DBMemo, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
         QMenu menu(this);
         menu.setObjectName(QStringLiteral("PopupMemo"));
@@ -756,16 +758,16 @@ void TWPers::keyPressEvent(QKeyEvent *e)
 
 bool TWPers::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == DBMemo && event->type() == QEvent::MouseButtonDblClick) {
-        if (!WMemo) {
+    // A mouse click reaches the memo's viewport, not the memo itself.
+    if ((watched == DBMemo || watched == DBMemo->viewport()) && event->type() == QEvent::MouseButtonDblClick) {
+        ShowMemoWindowFor(DataSource1, [this] {
             TWMemoLinks links;
             links.personSource = DataSource1;
             links.filmSource = WFilm ? WFilm->DataSource1 : nullptr;
             links.lockClick = [this] { emit LockButton1->Click(); };
             links.mediaReadOnly = [this] { return !Table1 || !Table1->active() || Table1->readOnly(); };
-            WMemo = CreateForm<TWMemo>(links);
-        }
-        WMemo->ShowFor(DataSource1);
+            return links;
+        });
         return true;
     }
     if (watched == DBImage1 && (event->type() == QEvent::ContextMenu || event->type() == QEvent::MouseButtonDblClick)) {
