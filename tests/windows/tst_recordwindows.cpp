@@ -1,18 +1,24 @@
 // The record windows used with mouse and keys as a user meets them: a double
 // click into the memo of the attachment window, the film card and the person
-// card opens the memo window with what was typed; the film card's lock button
+// card opens the memo window with what was typed; a film slot's notes button
+// opens that film's attachment pages; the film card's lock button
 // and F12 switch the write protection; its drop-downs keep the choice and the
-// category symbol follows it; a file dropped on a plain field is refused.
+// category symbol follows it; a file dropped on a plain field is refused; a
+// duplicate person's name gives one box and keeps what was typed.
 #include "cardfixture.h"
 
 #include "data/categories.h"
 #include "data/filmcard.h"
 #include "data/freefieldlabels.h"
 #include "dbui/dbcombobox.h"
+#include "dbui/dbedit.h"
+#include "dbui/dbnavigator.h"
 #include "dbui/dbmemo.h"
 #include "dbui/dbtext.h"
 #include "engine/table.h"
 #include "kit/lockbutton.h"
+#include "kit/pagecontroles.h"
+#include "kit/pzspeedbutton.h"
 #include "kit/scriptedpresenter.h"
 #include "kit/wmemo.h"
 #include "windows/cards/personcardhooks.h"
@@ -21,6 +27,7 @@
 #include "windows/cards/wpers.h"
 #include "windows/main/mainmenus.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -178,6 +185,47 @@ private slots:
         QApplication::sendEvent(plain, &drop);
         QCOMPARE(plain->text(), before);
         QCOMPARE(w.Table1->state(), engine::DataSetState::Browse);
+    }
+
+    void filmSlotNotesButtonOpensTheFilmsAttachmentPages()
+    {
+        fx.addMedium(QStringLiteral("VHS-SB"), 1, 240, card::numberedFilms(3, 60));
+        TMainform &m = fx.open();
+        auto *notes = fx.child<TPZSpeedButton>("SpBNotes2");
+        QVERIFY(notes->isVisibleTo(&m) && notes->isEnabled());
+        click(notes);
+        QVERIFY(WFilm && WFilm->isVisible());
+        QCOMPARE(WFilm->DBETitel->text(), QStringLiteral("Film 2"));
+        QCOMPARE(WFilm->TabSet1->currentIndex(), 0);
+    }
+
+    void duplicatePersonGivesOneBox()
+    {
+        fx.addMedium(QStringLiteral("VHS-SB"), 1, 240);
+        fx.addPersons({QStringLiteral("Maier")});
+        TMainform &m = fx.open();
+        fx.unlock();
+        QVERIFY(m.Menus->Run(QStringLiteral("PersonenKarteikarte1")));
+        TWPers &w = *WPers;
+        QApplication::setActiveWindow(&w);
+        w.Table1->insert();
+        w.DBEName->setFocus();
+        QTest::keyClicks(w.DBEName, QStringLiteral("Maier"));
+        // The box comes up modal and active, as a real one does; the card
+        // loses the activation to it.
+        kit::ScriptedPresenter &p = *fx.settings.presenter;
+        p.clear();
+        p.answerDialog([](QDialog &box) {
+            box.setModal(true);
+            box.show();
+            QApplication::setActiveWindow(&box);
+            box.hide();
+        });
+        QTest::mouseClick(w.DBNavigator1->findChild<QAbstractButton *>(QStringLiteral("Post")), Qt::LeftButton);
+        QCOMPARE(p.shown().size(), 1);
+        QCOMPARE(p.last().caption, QStringLiteral("Indexfehler"));
+        QCOMPARE(w.Table1->state(), engine::DataSetState::Insert);
+        QCOMPARE(w.DBEName->text(), QStringLiteral("Maier"));
     }
 
 private:

@@ -39,11 +39,13 @@
 #include "windows/cards/cardhead.h"
 #include "windows/dialogs/windowparts.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QTabBar>
 
@@ -587,6 +589,8 @@ void TWPers::Table1BeforePost(engine::DataSet &ds)
         return;
     m_renamedFilms = 0;
     if (PersonNameTaken(*Table1, name, ds.state() == engine::DataSetState::Edit ? OldName : QString())) {
+        // The box takes the focus: the card's leaving must not post (and ask) again.
+        const QScopedValueRollback<bool> refusing(m_refusingName, true);
         kit::messageBox(DuplicatePersonMessage, QStringLiteral("Indexfehler"), kit::MsgButtons::Ok,
                         kit::BoxIcon::Warning);
         engine::abortSilently();
@@ -724,7 +728,8 @@ void TWPers::FormClose(TCloseAction &action)
 void TWPers::FormDeactivate()
 {
     tOzoFormMetal::FormDeactivate();
-    if (!m_modal)
+    // A box the card shows in the middle of its post is part of that post.
+    if (!m_modal && !m_refusingName && !QApplication::activeModalWidget())
         postPending();
 }
 
