@@ -3,7 +3,8 @@
 // branches, the delete guard, the empty-title close, the printed-label
 // question, a picture from a file and the playing-time and filter dialogs;
 // the file-name edits of the link fields, the hover links while locked, the
-// headings, the separate memo and picture windows, the web search, the
+// headings, the separate memo and picture windows, the web search (which
+// stays open after "Suchen"), the
 // repair of the film index and the picture check.
 #include "cardfixture.h"
 #include "data/tampertable.h"
@@ -518,8 +519,21 @@ private slots:
         // F10: a pending change is stored first, then the title is proposed.
         setText(w.Table1, "Titel", QStringLiteral("Alien 2"));
         QString proposed;
-        p().answerDialog([&](QDialog &d) { proposed = static_cast<TDWebSuche &>(d).EditSuchbegr->text(); }, mrCancel);
+        UrlRecorder opened;
+        QDesktopServices::setUrlHandler(QStringLiteral("http"), &opened, "open");
+        bool stayedOpen = false;
+        p().answerDialog([&](QDialog &d) {
+            auto &web = static_cast<TDWebSuche &>(d);
+            proposed = web.EditSuchbegr->text();
+            // "Suchen" opens the site and leaves the dialog for the next one.
+            d.show();
+            web.OKButt->click();
+            stayedOpen = d.isVisible();
+        }, mrCancel);
         QTest::keyClick(w.DBELen, Qt::Key_F10);
+        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+        QVERIFY(stayedOpen);
+        QCOMPARE(opened.urls, QList<QUrl>{QUrl(QStringLiteral("http://www.example.org/suche?q=Alien+2"))});
         QCOMPARE(p().last().kind, QStringLiteral("TDWebSuche"));
         QCOMPARE(proposed, QStringLiteral("Alien 2"));
         QCOMPARE(w.Table1->state(), engine::DataSetState::Browse);
