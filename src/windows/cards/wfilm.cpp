@@ -194,6 +194,7 @@ void TWFilm::buildCard()
     SpBExp = named(new TPZSpeedButton(this), QStringLiteral("SpBExp"));
     SpBExp->setGeometry(590, 88, 24, 24);
     SpBExp->setToolTip(QStringLiteral("Memo und Grafik separat einblenden"));
+    SpBExp->SetCaption(QStringLiteral("◫"));
     SpBExp->hide();
 
     connect(DBETitel, &dbui::DbComboBox::dropDown, this, [this] { DBETitelDropDown(); });
