@@ -4,7 +4,8 @@
 // opens that film's attachment pages; the film card's lock button
 // and F12 switch the write protection; its drop-downs keep the choice and the
 // category symbol follows it; a file dropped on a plain field is refused; a
-// duplicate person's name gives one box and keeps what was typed.
+// duplicate person's name gives one box and keeps what was typed; after a
+// change by another program the conflict box and the film card agree.
 #include "cardfixture.h"
 
 #include "data/categories.h"
@@ -21,6 +22,7 @@
 #include "kit/pzspeedbutton.h"
 #include "kit/scriptedpresenter.h"
 #include "kit/wmemo.h"
+#include "program/controlhandlers.h"
 #include "windows/cards/personcardhooks.h"
 #include "windows/cards/wfilm.h"
 #include "windows/cards/wnotes.h"
@@ -226,6 +228,46 @@ private slots:
         QCOMPARE(p.last().caption, QStringLiteral("Indexfehler"));
         QCOMPARE(w.Table1->state(), engine::DataSetState::Insert);
         QCOMPARE(w.DBEName->text(), QStringLiteral("Maier"));
+    }
+
+    void conflictBoxAndFilmCardAgree()
+    {
+        InstallControlHandlers(); // the program's boxes for the controls' errors
+        TWFilm &w = filmCard();
+        auto *title = w.DBETitel->lineEdit();
+        // Another copy of the program changes the film meanwhile.
+        {
+            engine::Table other;
+            other.setTableName(FilmTablePath(fx.base));
+            other.open();
+            other.edit();
+            other.fieldByName(QStringLiteral("Titel"))->setAsString(QStringLiteral("Aliens"));
+            other.fieldByName(QStringLiteral("Len"))->setAsInteger(137);
+            other.post();
+        }
+        title->setFocus();
+        title->end(false);
+        QTest::keyClicks(w.DBETitel, QStringLiteral(" 2"));
+        // The keys belong to the title the user saw.
+        QCOMPARE(title->text(), QStringLiteral("Alien 2"));
+        kit::ScriptedPresenter &p = *fx.settings.presenter;
+        p.clear();
+        auto *post = w.DBNavigator1->findChild<QAbstractButton *>(QStringLiteral("Post"));
+        QTest::mouseClick(post, Qt::LeftButton);
+        QApplication::processEvents();
+        // The box and the card agree: the other's values, the user's title kept.
+        QCOMPARE(p.shown().size(), 1);
+        QVERIFY(p.last().text.contains(QStringLiteral("Die Anzeige zeigt jetzt dessen Werte, Ihre Eingaben sind erhalten")));
+        QCOMPARE(w.DBELen->text(), QStringLiteral("137"));
+        QCOMPARE(title->text(), QStringLiteral("Alien 2"));
+        QCOMPARE(w.Table1->state(), engine::DataSetState::Edit);
+        // Saving again takes the user's title over the other's values.
+        QTest::mouseClick(post, Qt::LeftButton);
+        engine::Table stored;
+        stored.setTableName(FilmTablePath(fx.base));
+        stored.open();
+        QCOMPARE(stored.fieldByName(QStringLiteral("Titel"))->asString(), QStringLiteral("Alien 2"));
+        QCOMPARE(stored.fieldByName(QStringLiteral("Len"))->asInteger(), 137);
     }
 
 private:
