@@ -97,6 +97,7 @@ TWNotes::TWNotes(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWi
     });
     for (int nr = 1; nr <= 5; ++nr)
         ShowFreeField(nr);
+    RefuseFileDropsOutsideTargets(this);
 }
 
 TWNotes::~TWNotes()
@@ -424,16 +425,15 @@ void TWNotes::DBMemoDblClick()
 {
     if (!DataSource1)
         return;
-    if (!WMemo) {
+    ShowMemoWindowFor(DataSource1, [this] {
         TWMemoLinks links;
         links.lockClick = [] {
             if (Mainform)
                 Mainform->SpBReadOnlyClick();
         };
         links.mediaReadOnly = [this] { return readOnly(); };
-        CreateForm<TWMemo>(links);
-    }
-    WMemo->ShowFor(DataSource1);
+        return links;
+    });
 }
 
 // ---- print, export, close ---------------------------------------------------------------------

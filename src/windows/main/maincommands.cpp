@@ -157,7 +157,12 @@ TMainCommands::TMainCommands(TMainform &form, TMainMenus &menus) : QObject(&form
     wire("FilmKarteikarte1", [&f] { f.ShowFilmCard(0, true, false); });
     for (int n = 1; n <= 5; ++n) {
         m_menus.Wire(QStringLiteral("FilmKarte%1").arg(n), [&f, n] { f.ShowFilmCard(f.SlotFilmNr[size_t(n - 1)], true, false); });
-        m_menus.Wire(QStringLiteral("AnhFilm%1").arg(n), [&f, n] { f.ShowFilmCard(f.SlotFilmNr[size_t(n - 1)], false, true); });
+        // The slot's notes button opens the same film's attachment pages.
+        const auto attachments = [&f, n] { f.ShowFilmCard(f.SlotFilmNr[size_t(n - 1)], false, true); };
+        m_menus.Wire(QStringLiteral("AnhFilm%1").arg(n), attachments);
+        TPZSpeedButton *notes = f.SpBNotes[size_t(n - 1)];
+        notes->setEnabled(true);
+        connect(notes, &TPZSpeedButton::Click, this, attachments);
     }
     // The person card and the person file.
     wire("PersonenKarteikarte1", [&f] { ShowPersonCard(f); });

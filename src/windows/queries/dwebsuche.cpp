@@ -83,6 +83,7 @@ TDWebSuche::TDWebSuche(QWidget *parent) : tOzoFormMetal(parent)
     SetupButt = MakeDialogButton(this, "SetupButt", ibkOther, QRect(118, 282, 110, 25), QStringLiteral("Einstellungen..."));
     OKButt = MakeDialogButton(this, "OKButt", ibkOK, QRect(240, 282, 100, 25), QStringLiteral("Suchen"));
     OKButt->setDefault(true);
+    OKButt->ModalResult = mrNone; // the dialog stays open for the next site
     CancelButt = MakeDialogButton(this, "CancelButt", ibkCancel, QRect(348, 282, 100, 25), QStringLiteral("Abbruch"));
     connect(CBSite, &QComboBox::currentIndexChanged, this, [this] { CBSiteChange(); });
     connect(EditSuchbegr, &QLineEdit::textChanged, this, [this] { EditSuchbegrChange(); });
