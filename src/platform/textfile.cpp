@@ -65,12 +65,32 @@ bool writeFileBytes(const QString &path, const QByteArray &bytes, QString *error
 {
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
-        if (error)
+        if (error) {
+            const QString why = whyNotWritable(path);
             *error = QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden: %2")
-                         .arg(path, f.errorString());
+                         .arg(path, why.isEmpty() ? f.errorString() : why);
+        }
         return false;
     }
     return true;
+}
+
+QString whyNotWritable(const QString &path)
+{
+    const QFileInfo file(path);
+    const QString folder = file.absolutePath();
+    const QByteArray dir = QFile::encodeName(folder);
+    if (!QFileInfo(folder).isDir())
+        return QStringLiteral("Der Ordner \"%1\" existiert nicht.").arg(folder);
+    // The file is replaced by a new one beside it: the folder decides.
+    if (::access(dir.constData(), W_OK) != 0) {
+        if (errno == EROFS)
+            return QStringLiteral("Der Ordner \"%1\" liegt auf einem schreibgeschützten Datenträger.").arg(folder);
+        return QStringLiteral("Sie haben keine Schreibberechtigung im Ordner \"%1\".").arg(folder);
+    }
+    if (file.exists() && ::access(QFile::encodeName(path).constData(), W_OK) != 0)
+        return QStringLiteral("Die Datei ist schreibgeschützt.");
+    return {};
 }
 
 QStringList splitCp1252Lines(const QByteArray &bytes)

@@ -22,6 +22,11 @@ std::optional<QByteArray> readFileBytes(const QString &path, QString *error = nu
 // failure part-way never leaves a half-written file behind.
 bool writeFileBytes(const QString &path, const QByteArray &bytes, QString *error = nullptr);
 
+// Why the file at path cannot be written, in German, as far as its folder
+// and the file tell (a missing folder, no right to write, a read-only file
+// system); empty when nothing speaks against it.
+QString whyNotWritable(const QString &path);
+
 // Splits Windows-1252 bytes into lines at CR LF (a lone LF also ends a line;
 // a lone CR is kept as part of the line). A last line without an end is kept;
 // a file that ends with a line end has no empty last line.

@@ -76,8 +76,12 @@ TDWebSucheEinst::TDWebSucheEinst(QWidget *parent) : tOzoFormMetal(parent)
     CBPers = fieldCombo(this, "CBPers", PersonTableDef(), LabelPers, 212);
     BtnOK = MakeDialogButton(this, "BtnOK", ibkOK, QRect(220, 260, 100, 25));
     BtnOK->setDefault(true);
+    BtnOK->ModalResult = mrNone; // OK closes only what could be stored
     BtnCancel = MakeDialogButton(this, "BtnCancel", ibkCancel, QRect(328, 260, 100, 25), QStringLiteral("Abbruch"));
-    connect(BtnOK, &QPushButton::clicked, this, [this] { done(mrOk); });
+    connect(BtnOK, &QPushButton::clicked, this, [this] {
+        if (!OnSave || OnSave())
+            done(mrOk);
+    });
     connect(BtnCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
     Create();
     SetCaption(QStringLiteral("Einstellungen zu Internet-Suche"));
@@ -111,13 +115,16 @@ void ExecWebSearchSettings()
         ini.load();
     auto dlg = std::unique_ptr<TDWebSucheEinst>(CreateForm<TDWebSucheEinst>());
     dlg->Preset(ini);
+    if (exists)
+        dlg->OnSave = [&ini, d = dlg.get()] {
+            d->Store(ini);
+            QString error;
+            if (ini.save(&error))
+                return true;
+            kit::messageBox(error, QStringLiteral("Fehler"), kit::MsgButtons::Ok, kit::BoxIcon::Error);
+            return false;
+        };
     DeactivateMetalForm();
-    const TModalResult r = kit::execDialog(*dlg);
+    kit::execDialog(*dlg);
     ReactivateMetalForm();
-    if (r != mrOk || !exists)
-        return;
-    dlg->Store(ini);
-    QString error;
-    if (!ini.save(&error))
-        kit::messageBox(error, QStringLiteral("Fehler"), kit::MsgButtons::Ok, kit::BoxIcon::Error);
 }

@@ -4,6 +4,8 @@
 
 #include "kit/oberformmetal.h"
 
+#include <functional>
+
 class QComboBox;
 class QLabel;
 class TOzoNewButton;
@@ -25,6 +27,10 @@ public:
     // Presets the combos from the "Setup" keys, and writes them back.
     void Preset(const platform::IniFile &ini);
     void Store(platform::IniFile &ini) const;
+
+    // Run by OK before the dialog closes; false (the save refused, the user
+    // told) keeps it open with the choices made.
+    std::function<bool()> OnSave;
 };
 
 // The entry of the combos that proposes nothing.
