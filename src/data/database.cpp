@@ -3,6 +3,7 @@
 #include "app/appmessage.h"
 #include "app/apppaths.h"
 #include "app/settings.h"
+#include "app/startup.h"
 #include "data/backup.h"
 #include "data/databasefiles.h"
 #include "data/databaseplaces.h"
@@ -470,11 +471,15 @@ TOpenResult OpenDatabaseFile(const QString &fileName)
     try {
         openTable(DBTables.Table1);
     } catch (const engine::EngineError &e) {
-        AppMessage((mayBeDamaged(e) ? QStringLiteral("Die Datei lässt sich nicht öffnen. Möglicherweise ist sie beschädigt "
-                                                     "oder es handelt sich nicht um eine Tarvo 6.0 - Tabelle!")
-                                    : QStringLiteral("Die Datei lässt sich nicht öffnen."))
-                       + QStringLiteral("\rMeldung des Datenbanksystems:\r") + e.message(),
-                   QStringLiteral("Fehler!"), platform::MessageIcon::Error);
+        // A main file copied without its folder is told as such.
+        if (!MissingDatabaseFolder(full).isEmpty())
+            AppMessage(MissingDatabaseFolderText(full), QStringLiteral("Fehler!"), platform::MessageIcon::Error);
+        else
+            AppMessage((mayBeDamaged(e) ? QStringLiteral("Die Datei lässt sich nicht öffnen. Möglicherweise ist sie beschädigt "
+                                                         "oder es handelt sich nicht um eine Tarvo 6.0 - Tabelle!")
+                                        : QStringLiteral("Die Datei lässt sich nicht öffnen."))
+                           + QStringLiteral("\rMeldung des Datenbanksystems:\r") + e.message(),
+                       QStringLiteral("Fehler!"), platform::MessageIcon::Error);
         if (!before.hadDatabase()) {
             // Nothing to go back to: no database, and no question about one.
             before.restore();
@@ -603,13 +608,14 @@ void NewDatabaseCommand()
     CallDoor(doors().BeforeDatabaseCommand);
     if (!DBTables.Table1 || !DBTables.Table1->active())
         AppMessage(QStringLiteral(
-                       "Bevor Sie die neue Datenbank anlegen, überlegen Sie, an welchem Ort (Verzeichnis/Ordner) auf der "
-                       "Festplatte Sie diese und ggf. weitere Datenbanken speichern möchten. Der Standard-Vorschlag ist das "
-                       "Unterverzeichnis \"DBs\" im Tarvo-Programmordner. Dieses ist aber i.d.R. ungeeignet, falls Sie "
-                       "(unter Windows NT/2000/XP oder neuer) mit eingeschränkten Benutzerrechten arbeiten. Legen Sie "
-                       "dann im Zweifel ein spezielles Verzeichnis an, auf dem Sie alle Lese- und Schreibrechte "
+                       "Bevor Sie die neue Datenbank anlegen, überlegen Sie, an welchem Ort (Ordner) auf der "
+                       "Festplatte Sie diese und ggf. weitere Datenbanken speichern möchten. Der Standard-Vorschlag ist der "
+                       "Ordner \"%1\". Ungeeignet ist ein Ordner, in dem Sie nicht schreiben dürfen, etwa der "
+                       "Tarvo-Programmordner einer Installation (\"/usr/share/tarvo/\"). Legen Sie im Zweifel in "
+                       "Ihrem persönlichen Ordner einen eigenen Ordner an, auf dem Sie alle Lese- und Schreibrechte "
                        "besitzen.\rWählen Sie im folgenden Dialog zunächst das Zielverzeichnis aus und geben Sie dann "
-                       "den gewünschten Dateinamen ein."),
+                       "den gewünschten Dateinamen ein.")
+                       .arg(DisplayFolder(DBsDir)),
                    QStringLiteral("Hinweis"), platform::MessageIcon::Information);
     // The proposed folder may not exist yet (the user's data folder, when the
     // program folder is not writable).

@@ -350,6 +350,9 @@ private slots:
         fx.presenter->answer(mrOk).answer(mrNo);
         QCOMPARE(OpenDatabaseFile(dbs() + QStringLiteral("Waise.tarvo")), TOpenResult::SameAgain);
         QCOMPARE(captions(), (QStringList{QStringLiteral("Fehler!"), QStringLiteral("Bestätigen")}));
+        // The box names the folder that is missing, not a table.
+        QVERIFY(fx.presenter->shown().at(0).text.contains(
+            QStringLiteral("fehlt ihr Ordner \"%1Waise/\"").arg(dbs())));
         QCOMPARE(DBBase, dbs() + QStringLiteral("A/"));
         QVERIFY(t1->active() && film->active() && pers->active());
         QCOMPARE(t1->tableName(), dbs() + QStringLiteral("A/DB/Med.DB"));

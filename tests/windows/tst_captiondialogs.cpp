@@ -13,6 +13,7 @@
 #include "kit/enterexitbutton.h"
 #include "kit/ozocheck.h"
 #include "kit/scriptedpresenter.h"
+#include "kit/stubopener.h"
 #include "program/programdialogs.h"
 #include "windows/cards/categorydialogs.h"
 #include "windows/cards/editlabels.h"
@@ -21,6 +22,7 @@
 #include "windows/cards/freefieldmenu.h"
 #include "windows/cards/freefieldtypeahead.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -603,6 +605,39 @@ private slots:
         QCOMPARE(media->state(), engine::DataSetState::Edit);
         QCOMPARE(media->fieldByName("Free5")->asString(), QStringLiteral("/srv/filme/kritik.pdf"));
         media->cancel();
+    }
+
+    void webAddressInALinkFieldGoesToTheBrowser()
+    {
+        // A locked link edit holding a web address: a click hands it to the
+        // desktop's opener as it stands.
+        const QString address = QStringLiteral("http://www.example.org/film?id=7&teil=2");
+        QLineEdit edit;
+        edit.setText(address);
+        edit.resize(200, 20);
+        AttachFreeFieldLinkEdit(&edit, {{}, [] { return true; }, {}});
+        kit::ScriptedPresenter p;
+        {
+            StubOpener opener;
+            QTest::mouseClick(&edit, Qt::LeftButton);
+            QTRY_COMPARE(opener.opened(), QStringList{address});
+            QCOMPARE(p.shown().size(), 0);
+        }
+        // The opener finds no browser: the address is told and on the clipboard.
+        {
+            StubOpener opener(3);
+            QTest::mouseClick(&edit, Qt::LeftButton);
+            QTRY_COMPARE(p.shown().size(), 1);
+            QCOMPARE(opener.opened(), QStringList{address});
+            QVERIFY(p.last().text.endsWith(QStringLiteral("\r\r") + address));
+            QCOMPARE(p.last().icon, kit::BoxIcon::Warning);
+            QCOMPARE(QGuiApplication::clipboard()->text(), address);
+        }
+        // No opener at all: told at once.
+        p.clear();
+        OpenLinkedFile(QStringLiteral("https://www.example.org/"));
+        QCOMPARE(p.shown().size(), 1);
+        QVERIFY(p.last().text.contains(QStringLiteral("https://www.example.org/")));
     }
 
     void linkOrCopy()

@@ -13,7 +13,8 @@
 #include "platform/filelock.h"
 #include "windows/cards/categorydialogs.h"
 
-#include <QDesktopServices>
+#include "kit/weblink.h"
+#include "platform/desktopopen.h"
 #include <QFileInfo>
 #include <QUrl>
 
@@ -141,13 +142,17 @@ void OpenLinkedFile(const QString &storedLink)
     if (storedLink.isEmpty())
         return;
     const QString path = ExpandLinkPath(storedLink);
-    int code = -1;
+    // A web address is the browser's, as the desktop would open it.
+    if (IsWebAddress(path)) {
+        OpenWebAddress(path);
+        return;
+    }
+    const auto tell = [](int code) {
+        AppMessage(OpenLinkErrorText(code), QStringLiteral("Fehler"), platform::MessageIcon::Error);
+    };
     const QFileInfo fi(path);
     if (!fi.exists())
-        code = QFileInfo(fi.absolutePath()).isDir() ? 2 : 3;
-    else if (!QDesktopServices::openUrl(QUrl::fromLocalFile(fi.absoluteFilePath())))
-        code = 11; // no program for it
-    const QString text = OpenLinkErrorText(code);
-    if (!text.isEmpty())
-        AppMessage(text, QStringLiteral("Fehler"), platform::MessageIcon::Error);
+        tell(QFileInfo(fi.absolutePath()).isDir() ? 2 : 3);
+    else if (!platform::openWithDesktop(QUrl::fromLocalFile(fi.absoluteFilePath()), [tell] { tell(11); }))
+        tell(11); // no program for it
 }

@@ -59,7 +59,8 @@
 #include "windows/dialogs/windowparts.h"
 #include "windows/main/wimportrunning.h"
 
-#include <QDesktopServices>
+#include "kit/weblink.h"
+#include "platform/desktopopen.h"
 #include <QGuiApplication>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -367,14 +368,21 @@ void TMainCommands::CounterModeClick(bool atts)
 void TMainCommands::OpenManualPdf()
 {
     const QString path = ProgDir + QStringLiteral("Etikettendruck.pdf");
-    if (!QFileInfo::exists(path) || !QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
-        AppMessage(QStringLiteral("Fehler beim Öffnen der PDF-Datei!"), QStringLiteral("Fehler!"),
+    const auto fail = [path](const QString &why) {
+        AppMessage(QStringLiteral("Fehler beim Öffnen der PDF-Datei!\r%1").arg(why), QStringLiteral("Fehler!"),
                    platform::MessageIcon::Error);
+    };
+    const QString noViewer =
+        QStringLiteral("Für die Datei \"%1\" ließ sich kein Programm starten, das PDF-Dateien anzeigt.").arg(path);
+    if (!QFileInfo(path).isFile())
+        fail(QStringLiteral("Die Datei \"%1\" fehlt.").arg(path));
+    else if (!platform::openWithDesktop(QUrl::fromLocalFile(path), [fail, noViewer] { fail(noViewer); }))
+        fail(noViewer);
 }
 
 void TMainCommands::OpenWebPage(const QString &url)
 {
-    QDesktopServices::openUrl(QUrl(url));
+    OpenWebAddress(url);
 }
 
 // ---- the film table under the card -------------------------------------------------------

@@ -2,6 +2,7 @@
 #include "windows/main/mainformparts.h"
 
 #include "windows/main/mainquicksearch.h"
+#include "app/appmessage.h"
 #include "app/settings.h"
 #include "app/startup.h"
 #include "data/database.h"
@@ -341,6 +342,9 @@ void TMainform::FormShow()
         const QScopedValueRollback<bool> hold(m_holdViews, true);
         if (start.Use)
             OpenDatabaseTablesAtStart(start.Base, start.PersBase);
+        else if (!start.MissingFolder.isEmpty())
+            AppMessage(MissingDatabaseFolderText(CmdFirstArg), QStringLiteral("Fehler"),
+                       platform::MessageIcon::Error);
         LoadFreeQueryMenu();
         Menus->ShowFreeQueryMenu();
         if (NetworkMode) {

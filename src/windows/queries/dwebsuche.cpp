@@ -13,7 +13,7 @@
 #include "windows/main/mainmenus.h"
 
 #include <QComboBox>
-#include <QDesktopServices>
+#include "kit/weblink.h"
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,13 +36,7 @@ void ShowWebSearchError(const TWebSearchError &error)
 
 bool OpenWebSearchAddress(const QString &address)
 {
-    if (QDesktopServices::openUrl(QUrl(address, QUrl::TolerantMode)))
-        return true;
-    kit::messageBox(QStringLiteral("Die Seite konnte nicht geöffnet werden: Es ließ sich kein Browser starten.\r"
-                                   "Sie können die Adresse selbst in einen Browser übernehmen:\r\r")
-                        + address,
-                    QStringLiteral("Internet-Suche"), kit::MsgButtons::Ok, kit::BoxIcon::Warning);
-    return false;
+    return OpenWebAddress(address, QStringLiteral("Internet-Suche"));
 }
 
 TDWebSuche::TDWebSuche(QWidget *parent) : tOzoFormMetal(parent)

@@ -4,6 +4,8 @@
 
 #include "kit/oberformmetal.h"
 
+#include <functional>
+
 class QComboBox;
 class QLabel;
 class TOzoNewButton;
@@ -27,6 +29,10 @@ public:
     // program's change of the others stays).
     void Preset(const platform::IniFile &ini);
     void Store(platform::IniFile &ini) const;
+
+    // Run by OK before the dialog closes; false (the save refused, the user
+    // told) keeps it open with the choices made.
+    std::function<bool()> OnSave;
 
 private:
     int FPreset[3] = {0, 0, 0};
