@@ -2,8 +2,11 @@
 
 #include "data/databaseplaces.h"
 #include "engine/engineerror.h"
+#include "engine/session.h"
 #include "engine/table.h"
+#include "engine/tablefile.h"
 #include "platform/paths.h"
+#include "platform/textfile.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -13,7 +16,10 @@
 #include <QStorageInfo>
 #include <QUuid>
 
+#include <cerrno>
 #include <csignal>
+#include <memory>
+#include <vector>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -104,12 +110,12 @@ bool copyFile(const QString &from, const QString &to, qint64 &done, qint64 total
 {
     QFile in(from);
     if (!in.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2").arg(from, in.errorString());
+        *error = QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2").arg(from, platform::fileErrorText(in.error()));
         return false;
     }
     QFile out(to);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        *error = QStringLiteral("Die Datei \"%1\" kann nicht angelegt werden: %2").arg(to, out.errorString());
+        *error = QStringLiteral("Die Datei \"%1\" kann nicht angelegt werden: %2").arg(to, platform::fileErrorText(out.error()));
         return false;
     }
     QByteArray buf;
@@ -117,8 +123,12 @@ bool copyFile(const QString &from, const QString &to, qint64 &done, qint64 total
         buf = in.read(1 << 20);
         if (buf.isEmpty())
             break;
+        errno = 0;
         if (out.write(buf) != buf.size()) {
-            *error = QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2").arg(to, out.errorString());
+            // The system's cause where it is known: Qt's error kinds lump a full disk with other faults.
+            const int cause = errno;
+            *error = QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2")
+                         .arg(to, cause ? platform::systemErrorText(cause) : platform::fileErrorText(out.error()));
             return false;
         }
         done += buf.size();
@@ -128,11 +138,14 @@ bool copyFile(const QString &from, const QString &to, qint64 &done, qint64 total
         }
     }
     if (in.error() != QFileDevice::NoError) {
-        *error = QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2").arg(from, in.errorString());
+        *error = QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2").arg(from, platform::fileErrorText(in.error()));
         return false;
     }
+    errno = 0;
     if (!out.flush() || ::fsync(out.handle()) != 0) {
-        *error = QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2").arg(to, out.errorString());
+        const int cause = errno;
+        *error = QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2")
+                     .arg(to, cause ? platform::systemErrorText(cause) : platform::fileErrorText(out.error()));
         return false;
     }
     // The copy keeps the modification time, so a later comparison of ages
@@ -141,6 +154,31 @@ bool copyFile(const QString &from, const QString &to, qint64 &done, qint64 total
     out.close();
     crashPoint();
     return true;
+}
+
+// Another program with the database at target open holds its tables' open
+// locks: the database is not replaced under it. The locks taken here are
+// held by the caller until the swap is done, so that no program opens the
+// database meanwhile. The refusal, or empty.
+QString lockTargetTables(const QString &target, std::vector<std::unique_ptr<engine::TableFile>> &locks)
+{
+    const QDir db(target + QStringLiteral("/DB"));
+    const QStringList tables = db.entryList({QStringLiteral("*.DB")}, QDir::Files | QDir::Hidden | QDir::CaseSensitive);
+    const QStringList lower = db.entryList({QStringLiteral("*.db")}, QDir::Files | QDir::Hidden | QDir::CaseSensitive);
+    for (const QString &name : tables + lower) {
+        // A program that opens a table makes its lock file: without one,
+        // nobody has the table open.
+        if (!QFileInfo::exists(engine::TableFile::lockFilePath(db.filePath(name))))
+            continue;
+        auto lock = std::make_unique<engine::TableFile>(&engine::Session::instance(), db.filePath(name), QString());
+        if (!lock->lockOpen(true))
+            return QStringLiteral("Die Datenbank \"%1\" ist gerade in einem anderen Programm geöffnet (Tabelle \"%2\"). "
+                                  "Bitte schließen Sie sie dort und versuchen Sie es dann noch einmal. Am Ziel wurde "
+                                  "nichts verändert.")
+                .arg(QDir::toNativeSeparators(target), name);
+        locks.push_back(std::move(lock));
+    }
+    return QString();
 }
 
 std::function<qint64(const QString &)> &freeProbe()
@@ -283,6 +321,13 @@ TSwapRecovery RecoverDatabaseSwap(const QString &base)
 QString CheckDatabaseSet(const QString &base)
 {
     const TDatabasePlaces places = TDatabasePlaces::fromBase(withoutSeparator(base));
+    // A set whose own swap a crash cut short is taken as it is: it is not
+    // finished here, so a backup is never changed by reading it.
+    if (QFileInfo::exists(swapMarker(withoutSeparator(base))))
+        return QStringLiteral("Ein Kopiervorgang in diese Datenbank wurde unterbrochen (Markierung \"%1\"); sie ist "
+                              "nicht in einem vollständigen Zustand und wird so nicht kopiert. Öffnen Sie sie einmal "
+                              "in Tarvo, dann wird der Vorgang dort abgeschlossen.")
+            .arg(QDir::toNativeSeparators(swapMarker(withoutSeparator(base))));
     if (!QFileInfo(places.MainFile).isFile())
         return QStringLiteral("Die Datei \"%1\" fehlt.").arg(QDir::toNativeSeparators(places.MainFile));
     if (!QFileInfo(places.DBDir).isDir())
@@ -328,6 +373,12 @@ bool CopyDatabaseFiles(const QString &sourceBase, const QString &targetBase, con
         err = refusal;
         return false;
     }
+    // The source is read as it is, never changed: a swap a crash cut short
+    // there is not finished by a copy from it.
+    if (QFileInfo::exists(swapMarker(source))) {
+        err = CheckDatabaseSet(source);
+        return false;
+    }
     if (!QFileInfo(mainFile(source)).isFile()) {
         err = QStringLiteral("Die Datei \"%1\" fehlt.").arg(mainFile(source));
         return false;
@@ -337,14 +388,17 @@ bool CopyDatabaseFiles(const QString &sourceBase, const QString &targetBase, con
         err = QStringLiteral("Der Ordner \"%1\" kann nicht angelegt werden.").arg(parent);
         return false;
     }
-    // A swap that a crash cut short is finished before anything else.
-    for (const QString &base : {source, target}) {
-        const TSwapRecovery r = RecoverDatabaseSwap(base);
-        if (!r.error.isEmpty()) {
-            err = r.error;
-            return false;
-        }
+    // A swap that a crash cut short at the target is finished before
+    // anything else.
+    const TSwapRecovery r = RecoverDatabaseSwap(target);
+    if (!r.error.isEmpty()) {
+        err = r.error;
+        return false;
     }
+    std::vector<std::unique_ptr<engine::TableFile>> targetLocks;
+    err = lockTargetTables(target, targetLocks);
+    if (!err.isEmpty())
+        return false;
     CopyJob job;
     if (QFileInfo(source).isDir())
         collect(source, QString(), job);

@@ -363,8 +363,12 @@ TCategorySave SaveCategoryEdit(const QString &path, const engine::Table *films, 
             resultBytes = bytes;
             // The films are recoded: from here the new file is theirs, and
             // the next open puts it in place if this fails.
-            if (!platform::writeFileBytes(path, bytes, error))
-                return TCategorySave::Failed;
+            if (!platform::writeFileBytes(path, bytes, error)) {
+                if (error)
+                    *error += QStringLiteral("\rDie Filme sind bereits umgruppiert; die neue Kategorien-Datei "
+                                             "wird beim nächsten Öffnen der Datenbank an ihren Platz gebracht.");
+                return TCategorySave::Saved;
+            }
             removeFile(pending, error);
         }
         result = merged;

@@ -101,9 +101,10 @@ struct TCategoryEdit
 
 enum class TCategorySave {
     Unchanged,        // nothing to store, nothing written
-    Saved,            // stored (merged with another program's change of other rows)
+    Saved,            // stored (merged with another program's change of other rows); with an
+                      // error when "KAT" could not be put in place after the recode
     ChangedElsewhere, // another program changed the same rows: nothing stored
-    Failed            // nothing stored (or, after the recode, the file follows at the next open)
+    Failed            // nothing stored
 };
 
 // Stores an edit as one unit with the recoding of the films: under the lock

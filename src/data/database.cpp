@@ -3,6 +3,7 @@
 #include "app/appmessage.h"
 #include "app/apppaths.h"
 #include "app/settings.h"
+#include "app/startup.h"
 #include "data/backup.h"
 #include "data/databasefiles.h"
 #include "data/databaseplaces.h"
@@ -248,6 +249,14 @@ QString parentOfBase(const QString &base)
 
 // A backup or restore into base that a crash interrupted is finished
 // before the database opens; the user learns of it.
+// Whether an engine error may come from a damaged or foreign file; a
+// locked table, a refused permission, a full disk or a path too long does
+// not, and the box does not say so then.
+bool mayBeDamaged(const engine::EngineError &e)
+{
+    return e.code() == engine::ErrNotATable || e.code() == engine::ErrOldParadox || e.code() == engine::ErrSql;
+}
+
 void finishInterruptedSwap(const QString &base)
 {
     const TSwapRecovery r = RecoverDatabaseSwap(base);
@@ -380,6 +389,7 @@ bool CreateAndOpenDatabase(const QString &name, bool copyCategories, bool copyCa
         return false;
     if (!CreateDatabaseFiles(places, copyCategories, copyCaptions))
         return false;
+    TFilterPause filterPause;
     const TDatabaseSnapshot before = TDatabaseSnapshot::take();
     DBBase = places.Base;
     PersBase = PersonBaseFor(places.Base, PersDBFile);
@@ -397,6 +407,7 @@ bool CreateAndOpenDatabase(const QString &name, bool copyCategories, bool copyCa
         before.restore();
         return false;
     }
+    filterPause.resume();
     if (doors().SetEditing)
         doors().SetEditing(true);
     if (copyCaptions)
@@ -453,10 +464,15 @@ TOpenResult OpenDatabaseFile(const QString &fileName)
     try {
         openTable(DBTables.Table1);
     } catch (const engine::EngineError &e) {
-        AppMessage(QStringLiteral("Die Datei lässt sich nicht öffnen. Möglicherweise ist sie beschädigt oder es handelt "
-                                  "sich nicht um eine Tarvo 6.0 - Tabelle!\rMeldung des Datenbanksystems:\r")
-                       + e.message(),
-                   QStringLiteral("Fehler!"), platform::MessageIcon::Error);
+        // A main file copied without its folder is told as such.
+        if (!MissingDatabaseFolder(full).isEmpty())
+            AppMessage(MissingDatabaseFolderText(full), QStringLiteral("Fehler!"), platform::MessageIcon::Error);
+        else
+            AppMessage((mayBeDamaged(e) ? QStringLiteral("Die Datei lässt sich nicht öffnen. Möglicherweise ist sie beschädigt "
+                                                         "oder es handelt sich nicht um eine Tarvo 6.0 - Tabelle!")
+                                        : QStringLiteral("Die Datei lässt sich nicht öffnen."))
+                           + QStringLiteral("\rMeldung des Datenbanksystems:\r") + e.message(),
+                       QStringLiteral("Fehler!"), platform::MessageIcon::Error);
         if (!before.hadDatabase()) {
             // Nothing to go back to: no database, and no question about one.
             before.restore();
@@ -516,8 +532,9 @@ TOpenResult OpenDatabaseFile(const QString &fileName)
                     // The media and films open without it; the user learns
                     // which table failed and why.
                     AppMessage(QStringLiteral("Die Personen-Tabelle ") + PersBase + QStringLiteral(".DB")
-                                   + QStringLiteral(" lässt sich nicht öffnen! Möglicherweise ist sie beschädigt.\r"
-                                                    "Meldung des Datenbanksystems:\r")
+                                   + QStringLiteral(" lässt sich nicht öffnen!")
+                                   + (mayBeDamaged(e) ? QStringLiteral(" Möglicherweise ist sie beschädigt.") : QString())
+                                   + QStringLiteral("\rMeldung des Datenbanksystems:\r")
                                    + e.message(),
                                QStringLiteral("Fehler"), platform::MessageIcon::Error);
                     ok = true;
@@ -584,13 +601,14 @@ void NewDatabaseCommand()
     CallDoor(doors().BeforeDatabaseCommand);
     if (!DBTables.Table1 || !DBTables.Table1->active())
         AppMessage(QStringLiteral(
-                       "Bevor Sie die neue Datenbank anlegen, überlegen Sie, an welchem Ort (Verzeichnis/Ordner) auf der "
-                       "Festplatte Sie diese und ggf. weitere Datenbanken speichern möchten. Der Standard-Vorschlag ist das "
-                       "Unterverzeichnis \"DBs\" im Tarvo-Programmordner. Dieses ist aber i.d.R. ungeeignet, falls Sie "
-                       "(unter Windows NT/2000/XP oder neuer) mit eingeschränkten Benutzerrechten arbeiten. Legen Sie "
-                       "dann im Zweifel ein spezielles Verzeichnis an, auf dem Sie alle Lese- und Schreibrechte "
+                       "Bevor Sie die neue Datenbank anlegen, überlegen Sie, an welchem Ort (Ordner) auf der "
+                       "Festplatte Sie diese und ggf. weitere Datenbanken speichern möchten. Der Standard-Vorschlag ist der "
+                       "Ordner \"%1\". Ungeeignet ist ein Ordner, in dem Sie nicht schreiben dürfen, etwa der "
+                       "Tarvo-Programmordner einer Installation (\"/usr/share/tarvo/\"). Legen Sie im Zweifel in "
+                       "Ihrem persönlichen Ordner einen eigenen Ordner an, auf dem Sie alle Lese- und Schreibrechte "
                        "besitzen.\rWählen Sie im folgenden Dialog zunächst das Zielverzeichnis aus und geben Sie dann "
-                       "den gewünschten Dateinamen ein."),
+                       "den gewünschten Dateinamen ein.")
+                       .arg(DisplayFolder(DBsDir)),
                    QStringLiteral("Hinweis"), platform::MessageIcon::Information);
     // The proposed folder may not exist yet (the user's data folder, when the
     // program folder is not writable).

@@ -1,6 +1,8 @@
 #include "data/databasefiles.h"
 
 #include "data/databaseplaces.h"
+#include "engine/engineerror.h"
+#include "engine/tablefile.h"
 
 #include "app/appmessage.h"
 #include "app/settings.h"
@@ -81,6 +83,16 @@ bool CreateDatabaseFiles(const TDatabasePlaces &places, bool copyCategories, boo
                                       "nicht überschrieben; bitte wählen Sie einen anderen Namen.")
                            .arg(p, f),
                        QStringLiteral("Fehler"), platform::MessageIcon::Error);
+            return false;
+        }
+    }
+    // Tables that SQLite could not open for the length of their path are
+    // not made in the first place.
+    for (const QString &f : {places.MediaTable, places.FilmTable, places.PersBase + QStringLiteral(".DB")}) {
+        try {
+            engine::checkTablePathLength(f);
+        } catch (const engine::EngineError &e) {
+            AppMessage(e.message(), QStringLiteral("Fehler"), platform::MessageIcon::Error);
             return false;
         }
     }

@@ -313,80 +313,71 @@ bool hasIndex(const engine::Table &t, const QString &name)
 
 } // namespace
 
-void MediumRecords::MenNumAlleMedienClick()
+// The media table and the film table get or lose "iNrExcl" in one
+// transaction: after a failure or a kill the numbering mode is the old one or
+// the new one, never the index on one table only. The tables are open again
+// as before when it returns; the media table's after-open step sets the
+// index and the check marks.
+void MediumRecords::switchNrExclIndexes(bool add)
 {
-    CallDoor(m_doors.resetInsertFocus);
     engine::Table &t1 = *m_sets.Table1;
-    engine::Table *t11 = m_sets.Table11;
+    engine::Table *t2 = m_sets.Table2;
     const OpenStates before(m_sets);
     try {
-        try {
-            t1.setIndexName(NrExclIndexName);
-            setMenu(NumberingMenuState::AcrossAll);
-        } catch (const engine::EngineError &) {
-            const bool t11WasOpen = t11 && t11->active();
-            if (t11)
-                t11->close();
-            reopen(t1, true, false);
-            CreateNrExclIndex(t1);
-            reopen(t1, false, before.readOnly(&t1)); // its after-open step sets the index
-            if (t11WasOpen)
-                t11->open();
-        }
-        engine::Table *film = m_sets.filmTable;
-        engine::Table *t2 = m_sets.Table2;
-        if (t2 && !hasIndex(film && film->active() ? *film : *t2, NrExclIndexName)) {
-            const bool filmWasOpen = film && film->active();
-            if (film)
-                film->close();
+        for (engine::Table *t : {m_sets.Table11, m_sets.filmTable, m_sets.Table2, m_sets.Table1})
+            if (t)
+                t->close();
+        reopen(t1, true, false);
+        if (t2)
             reopen(*t2, true, false);
-            CreateNrExclIndex(*t2);
-            reopen(*t2, false, before.readOnly(t2));
-            if (filmWasOpen)
-                film->open();
+        {
+            engine::Session::Transaction tx(t1.session());
+            for (engine::Table *t : {&t1, t2}) {
+                if (!t || hasIndex(*t, NrExclIndexName) == add)
+                    continue;
+                if (add) {
+                    CreateNrExclIndex(*t);
+                } else {
+                    t->setIndexName(QString());
+                    t->deleteIndex(NrExclIndexName);
+                }
+            }
+            tx.commit();
         }
+        if (!add)
+            for (engine::Table *t : {m_sets.Table11, m_sets.filmTable, m_sets.Table1})
+                if (t)
+                    t->setIndexName(QString());
+        before.restore();
     } catch (const engine::EngineError &e) {
         showError(kErrorCaption, e.message());
         before.restore();
     }
 }
 
-void MediumRecords::MenNumProMedTypClick()
+void MediumRecords::MenNumAlleMedienClick()
 {
     CallDoor(m_doors.resetInsertFocus);
     engine::Table &t1 = *m_sets.Table1;
-    engine::Table &t11 = *m_sets.Table11;
-    const OpenStates before(m_sets);
-    auto dropIndex = [&before](engine::Table &t) {
-        reopen(t, true, false);
-        t.setIndexName(QString());
+    engine::Table *film = m_sets.filmTable;
+    engine::Table *t2 = m_sets.Table2;
+    const bool filmsHaveIt = !t2 || hasIndex(film && film->active() ? *film : *t2, NrExclIndexName);
+    if (filmsHaveIt) {
         try {
-            t.deleteIndex(NrExclIndexName);
+            t1.setIndexName(NrExclIndexName);
+            setMenu(NumberingMenuState::AcrossAll);
+            return;
         } catch (const engine::EngineError &) {
-            // No such index: nothing to drop.
+            // Not on the media table yet: added below.
         }
-        reopen(t, false, before.readOnly(&t));
-    };
-    try {
-        t1.close();
-        dropIndex(t11);
-        t1.setIndexName(QString());
-        t1.open(); // its after-open step checks "per kind"
-        if (engine::Table *t2 = m_sets.Table2) {
-            engine::Table *film = m_sets.filmTable;
-            const bool filmWasOpen = film && film->active();
-            if (film)
-                film->close();
-            dropIndex(*t2);
-            if (film)
-                film->setIndexName(QString());
-            if (filmWasOpen)
-                film->open();
-        }
-    } catch (const engine::EngineError &e) {
-        showError(kErrorCaption, e.message());
-        before.restore();
     }
+    switchNrExclIndexes(true);
+}
+
+void MediumRecords::MenNumProMedTypClick()
+{
+    CallDoor(m_doors.resetInsertFocus);
+    switchNrExclIndexes(false);
     if (!m_acrossAll)
         setMenu(NumberingMenuState::PerKind);
 }

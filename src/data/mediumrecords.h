@@ -119,6 +119,7 @@ private:
     engine::Table &filmsTable() const;   // the film window's table, else Table2
     engine::Table *filmLockTable() const;
     void setMenu(NumberingMenuState s);
+    void switchNrExclIndexes(bool add);
     bool shownMedium(QString *kind, int *nr) const;
     // The shown medium and, in network mode, the film table locked for the
     // operation; false when there is no medium or the lock was refused.

@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QScopedValueRollback>
 #include <QKeyEvent>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QKeySequence>
 #include <QWidget>
@@ -235,7 +236,10 @@ bool FieldLink::eventFilter(QObject *watched, QEvent *event)
             // changed it). The key belongs to the text the user saw and
             // selected, so that text comes back whole before the key lands;
             // merged into the re-read value it would give a third value.
+            // An editable drop-down types into its line edit.
             auto *line = qobject_cast<QLineEdit *>(m_editor.data());
+            if (auto *combo = qobject_cast<QComboBox *>(m_editor.data()); combo && !line)
+                line = combo->lineEdit();
             const QString seen = line ? line->text() : QString();
             const int selStart = line ? line->selectionStart() : -1;
             const int selLength = line ? line->selectedText().size() : 0;

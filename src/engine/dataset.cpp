@@ -368,6 +368,12 @@ void DataSet::setReadOnly(bool on)
 
 bool DataSet::canModify() const { return !m_readOnly && sourceWritable(); }
 
+QString DataSet::readOnlyText() const
+{
+    return QStringLiteral("Die Datenmenge ist schreibgeschützt und kann nicht geändert werden%1.")
+        .arg(m_name.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(m_name));
+}
+
 // ------------------------------------------------------------- rows
 
 void DataSet::rowsInvalidated()

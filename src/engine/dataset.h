@@ -131,6 +131,8 @@ public:
     bool readOnly() const { return m_readOnly; }
     void setReadOnly(bool on);       // only while closed
     virtual bool canModify() const;
+    // Why a change is refused when canModify is false, in German.
+    virtual QString readOnlyText() const;
 
     // Locate on one to three fields ("Medium;Nr"); a failed locate leaves the
     // cursor where it was.

@@ -30,8 +30,7 @@ void DataSet::edit()
     if (m_state == DataSetState::SetKey)
         leaveSetKey();
     if (!canModify())
-        throw EngineError(ErrReadOnly, QStringLiteral("Die Datenmenge ist schreibgeschützt und kann nicht geändert werden%1.")
-                                           .arg(m_name.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(m_name)));
+        throw EngineError(ErrReadOnly, readOnlyText());
     limitReading({});
     if (isEmpty()) {
         insert();
@@ -67,8 +66,7 @@ void DataSet::beginInsert(bool appendAtEnd)
     BusyGuard busy(*this);
     checkBrowseMode();
     if (!canModify())
-        throw EngineError(ErrReadOnly, QStringLiteral("Die Datenmenge ist schreibgeschützt und kann nicht geändert werden%1.")
-                                           .arg(m_name.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(m_name)));
+        throw EngineError(ErrReadOnly, readOnlyText());
     limitReading({});
     if (beforeInsert)
         beforeInsert(*this);
@@ -238,8 +236,7 @@ void DataSet::deleteRecord()
     }
     BusyGuard busy(*this);
     if (!canModify())
-        throw EngineError(ErrReadOnly, QStringLiteral("Die Datenmenge ist schreibgeschützt und kann nicht geändert werden%1.")
-                                           .arg(m_name.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(m_name)));
+        throw EngineError(ErrReadOnly, readOnlyText());
     int pos = resolvePos();
     if (pos < 0)
         throw EngineError(ErrEmpty, QStringLiteral("Die Datenmenge ist leer; es gibt keinen Datensatz zum Löschen."));

@@ -202,6 +202,7 @@ std::shared_ptr<TableFile> Session::attach(const QString &path)
             m_keyOfPath.insert(path, key);
         return f;
     }
+    checkTablePathLength(key);
     FileKind kind = inspectFile(key);
     if (kind != FileKind::Table && kind != FileKind::Protected)
         checkFileKindForOpen(kind, key);
@@ -218,6 +219,7 @@ std::shared_ptr<TableFile> Session::attach(const QString &path)
     QString uri = QStringLiteral("file:") + QString::fromLatin1(QUrl::toPercentEncoding(key, "/"));
     bool attachedNow = false;
     QString lastError;
+    int lastRc = SQLITE_OK;
     auto detach = [&]() {
         if (attachedNow) {
             exec(QStringLiteral("DETACH DATABASE %1").arg(quoteIdent(alias)));
@@ -236,23 +238,39 @@ std::shared_ptr<TableFile> Session::attach(const QString &path)
             if (err) { lastError = QString::fromUtf8(err); sqlite3_free(err); }
             if (arc == SQLITE_NOTADB)
                 return false; // wrong key: the file's first page does not decrypt
+            lastRc = sqlite3_extended_errcode(m_db);
             if (arc == SQLITE_OK) {
                 attachedNow = true;
                 file->m_writable = (qstrcmp(mode, "rw") == 0);
                 break;
             }
         }
-        if (!attachedNow)
+        if (!attachedNow) {
+            // In German, naming the cause; SQLite's own text only for the rest.
+            try {
+                fail(lastRc, lastError, file.get());
+            } catch (const EngineError &e) {
+                if (e.code() != ErrSql)
+                    throw EngineError(e.code(),
+                                      QStringLiteral("Die Tabelle \"%1\" lässt sich nicht öffnen. %2").arg(nativeName(key), e.message()));
+            }
             throw EngineError(ErrIo, QStringLiteral("Die Tabelle \"%1\" lässt sich nicht öffnen (%2).").arg(nativeName(key), lastError));
+        }
         QByteArray test = QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(quoteIdent(alias)).toUtf8();
         int rc = sqlite3_exec(m_db, test.constData(), nullptr, nullptr, nullptr);
         if (rc == SQLITE_OK)
             return true;
+        const int ext = sqlite3_extended_errcode(m_db);
+        const QString why = QString::fromUtf8(sqlite3_errmsg(m_db));
         detach();
         if (rc == SQLITE_NOTADB)
             return false;
         if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
             throw EngineError(ErrLocked, QStringLiteral("Die Tabelle \"%1\" ist gerade von einem anderen Benutzer gesperrt. Bitte versuchen Sie es später noch einmal.").arg(nativeName(key)));
+        // A full disk, a refused permission or a journal that cannot be
+        // made (a read-only folder) is no damage of the file.
+        if (rc == SQLITE_FULL || rc == SQLITE_IOERR || rc == SQLITE_CANTOPEN || rc == SQLITE_PERM || rc == SQLITE_READONLY)
+            fail(ext, why, file.get());
         throw EngineError(ErrNotATable, QStringLiteral("Die Datei \"%1\" ist keine Tarvo-Tabelle oder sie ist beschädigt.").arg(nativeName(key)));
     };
     try {
@@ -329,8 +347,11 @@ void Session::commit()
     if (rc != SQLITE_OK) {
         int ext = sqlite3_extended_errcode(m_db);
         QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
+        // The message names the table when the commit wrote one only.
+        const TableFile *written = m_txWriteLocks.size() == 1 ? m_txWriteLocks.first() : nullptr;
+        const std::shared_ptr<TableFile> keep = written ? m_files.value(written->path()) : nullptr;
         rollback();
-        fail(ext, msg);
+        fail(ext, msg, keep.get());
     }
     m_txDepth = 0;
     finishTransactionLocks();
@@ -453,6 +474,12 @@ void Session::execOn(sqlite3 *db, const QString &sql, const TableFile *file) con
     }
 }
 
+// " \"name\"" after a word when the file is known, else nothing.
+static QString quoted(const QString &name, const TableFile *file)
+{
+    return file ? QStringLiteral(" \"%1\"").arg(name) : QString();
+}
+
 void Session::fail(int rc, const QString &context, const TableFile *file) const
 {
     QString name = file ? nativeName(file->path()) : QString();
@@ -469,15 +496,23 @@ void Session::fail(int rc, const QString &context, const TableFile *file) const
         }
         break;
     case SQLITE_READONLY:
-        throw EngineError(ErrReadOnly, QStringLiteral("Die Tabelle%1 ist schreibgeschützt und kann nicht geändert werden.").arg(file ? QStringLiteral(" \"%1\"").arg(name) : QString()));
+        if (rc == SQLITE_READONLY_DBMOVED)
+            throw EngineError(ErrIo, QStringLiteral("Die Tabelle%1 wurde von einem anderen Programm ersetzt, verschoben oder gelöscht, während sie geöffnet war. Bitte öffnen Sie die Datenbank neu.").arg(quoted(name, file)));
+        if (rc == SQLITE_READONLY_ROLLBACK || rc == SQLITE_READONLY_CANTLOCK)
+            throw EngineError(ErrReadOnly, QStringLiteral("Der Ordner der Tabelle%1 ist schreibgeschützt: die Tabelle kann dort nicht geändert werden.").arg(quoted(name, file)));
+        throw EngineError(ErrReadOnly, QStringLiteral("Die Tabelle%1 ist schreibgeschützt und kann nicht geändert werden.").arg(quoted(name, file)));
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB:
         throw EngineError(ErrNotATable, QStringLiteral("Die Tabelle ist beschädigt%1.").arg(where));
+    // SQLite's own texts are English: the user gets the cause in German.
     case SQLITE_FULL:
+        throw EngineError(ErrIo, QStringLiteral("Die Tabelle%1 kann nicht geschrieben werden: Der Datenträger ist voll.").arg(quoted(name, file)));
     case SQLITE_IOERR:
+        throw EngineError(ErrIo, QStringLiteral("Fehler beim Lesen oder Schreiben der Tabelle%1: Ein- oder Ausgabefehler des Datenträgers (Code %2).").arg(quoted(name, file)).arg(rc));
     case SQLITE_CANTOPEN:
+        throw EngineError(ErrIo, QStringLiteral("Die Tabelle%1 oder ihre Hilfsdatei (Journal) lässt sich nicht öffnen: Der Ordner fehlt, ist schreibgeschützt oder nicht zugänglich.").arg(quoted(name, file)));
     case SQLITE_PERM:
-        throw EngineError(ErrIo, QStringLiteral("Fehler beim Zugriff auf die Datei%1: %2").arg(where, context));
+        throw EngineError(ErrIo, QStringLiteral("Zugriff auf die Tabelle%1 verweigert (keine Berechtigung).").arg(quoted(name, file)));
     default:
         break;
     }

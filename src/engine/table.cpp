@@ -59,6 +59,17 @@ bool Table::hasPrimaryIndex() const
 
 bool Table::canModify() const { return DataSet::canModify(); }
 
+QString Table::readOnlyText() const
+{
+    // Opened for reading only although the program asked to write: the
+    // file or its folder does not let it.
+    if (!readOnly() && m_file && !m_file->writable())
+        return QStringLiteral("Die Tabelle \"%1\" ist schreibgeschützt: ihre Datei oder ihr Ordner lässt kein Schreiben "
+                              "zu (schreibgeschützter Datenträger oder fehlende Schreibberechtigung).")
+            .arg(shownName());
+    return DataSet::readOnlyText();
+}
+
 bool Table::sourceWritable() const { return m_file && m_file->writable(); }
 
 // ------------------------------------------------------------- open, close

@@ -28,6 +28,31 @@ static quint32 be(const QByteArray &b, int at, int n)
     return v;
 }
 
+// A commit that a crash cut short leaves the table's journal beside it, its
+// first byte set. The file itself may then be shorter than its header says
+// or hold pages of the new state: nothing is lost, SQLite puts the old state
+// back from the journal when it first reads the file.
+static bool hasHotJournal(const QString &path)
+{
+    QFile journal(path + QStringLiteral("-journal"));
+    char first = 0;
+    return journal.open(QIODevice::ReadOnly) && journal.read(&first, 1) == 1 && first != 0;
+}
+
+// Lets SQLite roll the table back from its journal. A protected table does
+// not open without its key; it is rolled back when it is attached.
+static void rollBackHotJournal(const QString &path)
+{
+    configureSqlite();
+    sqlite3 *db = nullptr;
+    const QByteArray p = QFile::encodeName(path);
+    if (sqlite3_open_v2(p.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(db, 3000);
+        sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    }
+    sqlite3_close_v2(db);
+}
+
 FileKind inspectFile(const QString &path)
 {
     QFileInfo fi(path);
@@ -35,6 +60,12 @@ FileKind inspectFile(const QString &path)
         return FileKind::Missing;
     if (!fi.isFile())
         return FileKind::NotAFile; // a folder, a device, a pipe
+    bool journal = hasHotJournal(path);
+    if (journal) {
+        rollBackHotJournal(path);
+        journal = hasHotJournal(path);
+        fi.refresh();
+    }
     qint64 size = fi.size();
     if (size == 0)
         return FileKind::Empty;
@@ -50,6 +81,10 @@ FileKind inspectFile(const QString &path)
             pageSize = 65536;
         if (pageSize < 512 || (pageSize & (pageSize - 1)))
             return FileKind::Foreign;
+        // A journal that could not be rolled back yet (a read-only folder,
+        // another program committing now): SQLite decides when it opens.
+        if (journal)
+            return FileKind::Table;
         if (size < pageSize || size % pageSize)
             return FileKind::Truncated;
         quint32 pages = be(h, 28, 4);
@@ -73,6 +108,16 @@ FileKind inspectFile(const QString &path)
     if (size >= 1024 && size % 1024 == 0 && !text)
         return FileKind::Protected;
     return FileKind::Foreign;
+}
+
+void checkTablePathLength(const QString &path)
+{
+    const qsizetype bytes = QFile::encodeName(QFileInfo(path).absoluteFilePath()).size();
+    if (bytes > kMaxTablePathBytes)
+        throw EngineError(ErrIo, QStringLiteral("Der Pfad der Tabelle \"%1\" ist zu lang (%2 Bytes). Der Pfad einer "
+                                                "Tabelle darf höchstens %3 Bytes lang sein; bitte legen Sie die "
+                                                "Datenbank in einen Ordner mit kürzerem Pfad.")
+                                     .arg(nativeName(path)).arg(bytes).arg(kMaxTablePathBytes));
 }
 
 // ------------------------------------------------------------------- TableFile
@@ -355,6 +400,7 @@ public:
     {
         if (session.attached(m_path))
             throw EngineError(ErrInUse, QStringLiteral("Die Tabelle \"%1\" ist noch geöffnet und kann nicht exklusiv bearbeitet werden.").arg(nativeName(m_path)));
+        checkTablePathLength(m_path);
         FileKind kind = inspectFile(m_path);
         checkKind(kind);
         // Exclusive against other processes for the whole operation.
@@ -536,6 +582,7 @@ void checkFileKindForOpen(FileKind kind, const QString &path) { PrivateDb::check
 
 void createTableFile(const QString &path, const TableDef &def, const QString &password)
 {
+    checkTablePathLength(path);
     QFileInfo fi(path);
     if (fi.exists())
         throw EngineError(ErrIo, QStringLiteral("Die Tabelle \"%1\" existiert bereits.").arg(nativeName(path)));

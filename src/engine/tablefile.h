@@ -103,6 +103,13 @@ void registerCollations(sqlite3 *db);
 // Compares two texts the way an index of that collation orders them.
 int compareText(Collation collation, const QString &a, const QString &b);
 
+// The longest path of a table file: SQLite takes at most 512 bytes for the
+// path of a file it opens, and the journal and the temporary copies beside a
+// table ("-journal", ".crypt") add 15 to the table's own.
+constexpr int kMaxTablePathBytes = 496;
+// Throws the German EngineError (ErrIo) for a table path longer than that.
+void checkTablePathLength(const QString &path);
+
 // Creates a new table file (fails when one exists). With a password the file
 // is encrypted.
 void createTableFile(const QString &path, const TableDef &def, const QString &password = QString());

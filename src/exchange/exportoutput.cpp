@@ -2,6 +2,7 @@
 
 #include "kit/textconv.h"
 #include "platform/cp1252.h"
+#include "platform/textfile.h"
 
 #include <QDir>
 
@@ -13,17 +14,6 @@ QString writeErrorText(const QString &fileName, const QString &reason)
 {
     return QStringLiteral("Die Exportdatei \"%1\" konnte nicht geschrieben werden:\n%2")
         .arg(QDir::toNativeSeparators(fileName), reason);
-}
-
-// Qt's own error texts are English; the user gets the cause in German.
-QString reasonText(QFileDevice::FileError e)
-{
-    switch (e) {
-    case QFileDevice::PermissionsError: return QStringLiteral("Zugriff verweigert (keine Schreibberechtigung).");
-    case QFileDevice::OpenError: return QStringLiteral("Die Datei oder ihr Ordner kann nicht geöffnet werden.");
-    case QFileDevice::ResourceError: return QStringLiteral("Der Datenträger ist voll.");
-    default: return QStringLiteral("Schreibfehler (z.B. Datenträger voll oder schreibgeschützt).");
-    }
 }
 
 // A character the Windows code page lacks would become '?': HTML names it
@@ -96,20 +86,16 @@ ExportOutput::ExportOutput(const QString &fileName, ExportCharset charset)
 {
 }
 
-ExportOutput::~ExportOutput()
-{
-    if (m_file.isOpen())
-        m_file.cancelWriting();
-}
+ExportOutput::~ExportOutput() = default; // an export not finished leaves nothing behind
 
 bool ExportOutput::open(QString *error)
 {
     m_buffer.reserve(kFlushAt + 4096);
-    if (m_file.open(QIODevice::WriteOnly))
+    if (m_file.open())
         return true;
     if (error)
         *error = QStringLiteral("Die Exportdatei \"%1\" kann nicht angelegt werden:\n%2")
-                     .arg(QDir::toNativeSeparators(m_fileName), reasonText(m_file.error()));
+                     .arg(QDir::toNativeSeparators(m_fileName), m_file.errorText());
     return false;
 }
 
@@ -274,7 +260,7 @@ void ExportOutput::writeField(const QString &text, int width, bool rightAlign)
 
 void ExportOutput::flush()
 {
-    if (!m_failed && !m_buffer.isEmpty() && m_file.write(m_buffer) != m_buffer.size())
+    if (!m_failed && !m_buffer.isEmpty() && !m_file.write(m_buffer))
         m_failed = true;
     m_buffer.resize(0); // keeps its room for the next block
 
@@ -307,9 +293,8 @@ bool ExportOutput::finish(QString *error)
     flush();
     if (!m_failed && m_file.commit())
         return true;
-    const QString reason = reasonText(m_file.error());
-    if (m_file.isOpen())
-        m_file.cancelWriting();
+    const QString reason = m_file.errorText();
+    m_file.cancel();
     if (error)
         *error = writeErrorText(m_fileName, reason);
     return false;

@@ -6,7 +6,7 @@
 #pragma once
 
 #include <QByteArray>
-#include <QSaveFile>
+#include "platform/textfile.h"
 #include <QString>
 #include <QStringView>
 #include <cstring>
@@ -72,7 +72,7 @@ private:
 
     QString m_fileName;
     ExportCharset m_charset;
-    QSaveFile m_file;
+    platform::SafeFileWriter m_file;
     QByteArray m_buffer;
     bool m_failed = false;
     ExportLosses m_losses;

@@ -29,4 +29,9 @@ private:
     QString m_error;
 };
 
+// Which file stands at path: its inode, size and modification time (empty
+// when there is none). A file another program renamed into place, or wrote,
+// gives another stamp, even within the clock's resolution.
+QString fileStamp(const QString &path);
+
 } // namespace platform

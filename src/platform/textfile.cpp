@@ -3,8 +3,8 @@
 #include "platform/cp1252.h"
 
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <cstring>
@@ -25,7 +25,7 @@ std::optional<QByteArray> readFileBytes(const QString &path, QString *error, qin
     // hold the program; what was opened is then checked, not the name.
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return fail(QString::fromLocal8Bit(std::strerror(errno)));
+        return fail(systemErrorText(errno));
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
@@ -46,7 +46,7 @@ std::optional<QByteArray> readFileBytes(const QString &path, QString *error, qin
         if (n < 0) {
             const int e = errno;
             ::close(fd);
-            return fail(QString::fromLocal8Bit(std::strerror(e)));
+            return fail(systemErrorText(e));
         }
         if (n == 0)
             break;
@@ -61,16 +61,159 @@ std::optional<QByteArray> readFileBytes(const QString &path, QString *error, qin
     return bytes;
 }
 
-bool writeFileBytes(const QString &path, const QByteArray &bytes, QString *error)
+QString systemErrorText(int code)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
-        if (error)
-            *error = QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden: %2")
-                         .arg(path, f.errorString());
+    switch (code) {
+    case ENOSPC: return QStringLiteral("Der Datenträger ist voll.");
+    case EDQUOT: return QStringLiteral("Der zugeteilte Speicherplatz (Quota) ist erschöpft.");
+    case EACCES:
+    case EPERM: return QStringLiteral("Zugriff verweigert (keine Schreibberechtigung).");
+    case EROFS: return QStringLiteral("Der Datenträger ist schreibgeschützt.");
+    case ENOENT: return QStringLiteral("Der Ordner existiert nicht.");
+    case ENOTDIR: return QStringLiteral("Ein Teil des Pfades ist kein Ordner.");
+    case ENAMETOOLONG: return QStringLiteral("Der Pfad ist zu lang.");
+    case EISDIR: return QStringLiteral("Unter diesem Namen steht ein Ordner.");
+    case EIO: return QStringLiteral("Ein- oder Ausgabefehler des Datenträgers.");
+    case EMFILE:
+    case ENFILE: return QStringLiteral("Es sind zu viele Dateien geöffnet.");
+    default: return QStringLiteral("Systemfehler Nummer %1.").arg(code);
+    }
+}
+
+QString fileErrorText(QFileDevice::FileError error)
+{
+    switch (error) {
+    case QFileDevice::PermissionsError: return QStringLiteral("Zugriff verweigert (keine Schreibberechtigung).");
+    case QFileDevice::OpenError: return QStringLiteral("Die Datei oder ihr Ordner kann nicht geöffnet werden.");
+    case QFileDevice::ResourceError: return QStringLiteral("Der Datenträger ist voll.");
+    case QFileDevice::ReadError: return QStringLiteral("Die Datei kann nicht gelesen werden.");
+    default: return QStringLiteral("Schreibfehler (z.B. Datenträger voll oder schreibgeschützt).");
+    }
+}
+
+SafeFileWriter::SafeFileWriter(const QString &path) : m_path(path) {}
+
+SafeFileWriter::~SafeFileWriter() { cancel(); }
+
+bool SafeFileWriter::failWith(int code)
+{
+    m_code = code ? code : EIO;
+    cancel();
+    return false;
+}
+
+bool SafeFileWriter::open()
+{
+    // A link is followed: the file it names is replaced, the link stays.
+    const QFileInfo linkInfo(m_path);
+    m_target = linkInfo.isSymLink() ? linkInfo.symLinkTarget() : m_path;
+    const QFileInfo fi(m_target);
+    static int counter = 0;
+    m_temp = fi.absolutePath() + QStringLiteral("/.") + fi.fileName()
+             + QStringLiteral(".tarvo-neu-%1-%2").arg(::getpid()).arg(++counter);
+    m_code = 0;
+    m_written = 0;
+    m_fd = ::open(QFile::encodeName(m_temp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (m_fd < 0) {
+        const int code = errno;
+        m_temp.clear(); // nothing made that would need removing
+        return failWith(code);
+    }
+    struct stat old;
+    if (::stat(QFile::encodeName(m_target).constData(), &old) == 0 && S_ISREG(old.st_mode))
+        ::fchmod(m_fd, old.st_mode & 07777);
+    return true;
+}
+
+bool SafeFileWriter::write(const char *data, qsizetype size)
+{
+    if (m_fd < 0)
         return false;
+    while (size > 0) {
+        const ssize_t n = ::write(m_fd, data, size_t(size));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return failWith(n < 0 ? errno : EIO);
+        data += n;
+        size -= n;
+        m_written += n;
     }
     return true;
+}
+
+bool SafeFileWriter::commit()
+{
+    if (m_fd < 0)
+        return false;
+    // Nothing that a library reports is taken on trust: the data is synced
+    // and its size compared before the rename, so a full disk or a crash
+    // leaves the old file as it was.
+    struct stat written;
+    if (::fsync(m_fd) != 0)
+        return failWith(errno);
+    if (::fstat(m_fd, &written) != 0 || written.st_size != m_written)
+        return failWith(EIO);
+    const int closed = ::close(m_fd);
+    m_fd = -1;
+    if (closed != 0)
+        return failWith(errno);
+    if (::rename(QFile::encodeName(m_temp).constData(), QFile::encodeName(m_target).constData()) != 0)
+        return failWith(errno);
+    m_temp.clear();
+    // The rename itself reaches the disc with its folder.
+    const int dir = ::open(QFile::encodeName(QFileInfo(m_target).absolutePath()).constData(),
+                           O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
+}
+
+void SafeFileWriter::cancel()
+{
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+    if (!m_temp.isEmpty()) {
+        ::unlink(QFile::encodeName(m_temp).constData());
+        m_temp.clear();
+    }
+}
+
+QString SafeFileWriter::errorText() const { return systemErrorText(m_code); }
+
+bool writeFileBytes(const QString &path, const QByteArray &bytes, QString *error)
+{
+    SafeFileWriter file(path);
+    if (file.open() && file.write(bytes) && file.commit())
+        return true;
+    if (error) {
+        const QString why = whyNotWritable(path);
+        *error = QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden: %2")
+                     .arg(QDir::toNativeSeparators(path), why.isEmpty() ? file.errorText() : why);
+    }
+    return false;
+}
+
+QString whyNotWritable(const QString &path)
+{
+    const QFileInfo file(path);
+    const QString folder = file.absolutePath();
+    const QByteArray dir = QFile::encodeName(folder);
+    if (!QFileInfo(folder).isDir())
+        return QStringLiteral("Der Ordner \"%1\" existiert nicht.").arg(folder);
+    // The file is replaced by a new one beside it: the folder decides.
+    if (::access(dir.constData(), W_OK) != 0) {
+        if (errno == EROFS)
+            return QStringLiteral("Der Ordner \"%1\" liegt auf einem schreibgeschützten Datenträger.").arg(folder);
+        return QStringLiteral("Sie haben keine Schreibberechtigung im Ordner \"%1\".").arg(folder);
+    }
+    if (file.exists() && ::access(QFile::encodeName(path).constData(), W_OK) != 0)
+        return QStringLiteral("Die Datei ist schreibgeschützt.");
+    return {};
 }
 
 QStringList splitCp1252Lines(const QByteArray &bytes)

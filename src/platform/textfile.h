@@ -2,6 +2,7 @@
 // read and written as bytes so that nothing is changed on the way.
 #pragma once
 
+#include <QFileDevice>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -18,9 +19,51 @@ constexpr qint64 kMaxReadFileBytes = qint64(64) * 1024 * 1024;
 std::optional<QByteArray> readFileBytes(const QString &path, QString *error = nullptr,
                                         qint64 maxBytes = kMaxReadFileBytes);
 
-// Writes through a temporary file and renames it over the target, so a
-// failure part-way never leaves a half-written file behind.
+// A file written through a temporary file beside it: every write checked,
+// the data synced and its size compared before it is renamed over the file
+// (its folder synced too). Nothing a library reports is taken on trust; a
+// failure, a cancel or the writer's end without commit leaves the old file
+// untouched and nothing behind.
+class SafeFileWriter
+{
+public:
+    explicit SafeFileWriter(const QString &path);
+    ~SafeFileWriter();
+    SafeFileWriter(const SafeFileWriter &) = delete;
+    SafeFileWriter &operator=(const SafeFileWriter &) = delete;
+
+    bool open();
+    bool write(const char *data, qsizetype size);
+    bool write(const QByteArray &bytes) { return write(bytes.constData(), bytes.size()); }
+    bool commit();
+    void cancel();
+    bool isOpen() const { return m_fd >= 0; }
+    // The cause of the last failure in German ("Der Datenträger ist voll.").
+    QString errorText() const;
+
+private:
+    bool failWith(int code);
+
+    QString m_path, m_target, m_temp;
+    int m_fd = -1;
+    int m_code = 0;
+    qint64 m_written = 0;
+};
+
+// Writes through a temporary file beside the target, synced and its size
+// checked, then renamed over the target: a failure or a crash part-way
+// leaves the old file untouched and nothing behind. The error names the
+// file and the cause in German.
 bool writeFileBytes(const QString &path, const QByteArray &bytes, QString *error = nullptr);
+
+// The cause of a failed system call (errno) in German.
+QString systemErrorText(int code);
+// The cause of a failed file operation of Qt in German (Qt's texts are English).
+QString fileErrorText(QFileDevice::FileError error);
+// Why the file at path cannot be written, in German, as far as its folder
+// and the file tell (a missing folder, no right to write, a read-only file
+// system); empty when nothing speaks against it.
+QString whyNotWritable(const QString &path);
 
 // Splits Windows-1252 bytes into lines at CR LF (a lone LF also ends a line;
 // a lone CR is kept as part of the line). A last line without an end is kept;

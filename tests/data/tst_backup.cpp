@@ -4,6 +4,7 @@
 #include "data/backup.h"
 #include "data/killchild.h"
 #include "data/tableschemas.h"
+#include "engine/table.h"
 #include "engine/tablefile.h"
 
 #include <QCryptographicHash>
@@ -13,6 +14,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <unistd.h>
 
 namespace {
 
@@ -223,6 +226,49 @@ private slots:
         QVERIFY(olds > 0 && news > 0);
     }
 
+    // A restore over a database that another program has open: told as
+    // that, and nothing at the target or beside it changes.
+    void targetOpenElsewhereIsRefused()
+    {
+        QTemporaryDir dir;
+        const QString source = makeRealDatabase(dir.filePath("quelle"), "neu", 10);
+        const QString target = makeRealDatabase(dir.filePath("ziel"), "alt", 10);
+        QProcess other;
+        other.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--hold"), target + "/DB/Film.DB"});
+        QVERIFY(other.waitForReadyRead(20000));
+        const auto before = snapshot(dir.filePath("ziel"));
+        QString error;
+        QVERIFY(!CopyDatabaseFiles(source, target, {}, &error));
+        QVERIFY2(error.contains(QStringLiteral("ist gerade in einem anderen Programm geöffnet (Tabelle \"Film.DB\")")),
+                 qPrintable(error));
+        QCOMPARE(snapshot(dir.filePath("ziel")), before);
+        QCOMPARE(QDir(dir.filePath("ziel")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList({"Videos", "Videos.tarvo"}));
+        other.kill();
+        QVERIFY(other.waitForFinished(20000));
+        QVERIFY2(CopyDatabaseFiles(source, target, {}, &error), qPrintable(error));
+    }
+
+    // A backup set that holds a swap a crash cut short is read as it is and
+    // refused with a word; the set itself is not changed.
+    void setWithAnInterruptedSwapIsLeftAsItIs()
+    {
+        QTemporaryDir dir;
+        const QString source = makeRealDatabase(dir.filePath("quelle"), "neu", 10);
+        const QString tag = NewDatabaseCopyTag();
+        QVERIFY(QDir().rename(source, source + tag));
+        QVERIFY(QFile::rename(source + ".tarvo", source + tag + ".tarvo"));
+        writeFile(source + ".tarvo-tausch", tag.toUtf8());
+        const auto before = snapshot(dir.filePath("quelle"));
+        const QString target = dir.filePath("ziel/Videos");
+        QVERIFY(CheckDatabaseSet(source).contains(QStringLiteral("wurde unterbrochen")));
+        QString error;
+        QVERIFY(!CopyDatabaseFiles(source, target, {}, &error));
+        QVERIFY2(error.contains(QStringLiteral("Ein Kopiervorgang in diese Datenbank wurde unterbrochen")), qPrintable(error));
+        QCOMPARE(snapshot(dir.filePath("quelle")), before);
+        QVERIFY(!QFileInfo::exists(target));
+    }
+
     void damagedSetsAreFound()
     {
         QTemporaryDir dir;
@@ -241,6 +287,16 @@ int main(int argc, char **argv)
         KillChildGo();
         QString error;
         return CopyDatabaseFiles(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), {}, &error) ? 0 : 1;
+    }
+    // Another program with a table of a database open.
+    if (argc == 3 && qstrcmp(argv[1], "--hold") == 0) {
+        QCoreApplication app(argc, argv);
+        engine::Table t;
+        t.setTableName(QString::fromLocal8Bit(argv[2]));
+        t.open();
+        KillChildGo();
+        for (;;)
+            ::pause();
     }
     QCoreApplication app(argc, argv);
     TstBackup test;

@@ -5,6 +5,8 @@
 #include "data/database.h"
 #include "data/databasefiles.h"
 #include "data/templatefixture.h"
+#include "data/longpath.h"
+#include "platform/textfile.h"
 #include "windows/tables/tablemaintenancedialogs.h"
 #include "kit/help.h"
 #include "kit/waitbox.h"
@@ -255,6 +257,28 @@ private slots:
         t1->cancel();
     }
 
+    // The media cursor's filter reads the films: it runs only while the film
+    // cursor is the database's own, for a new database as for an opened one.
+    void filterRunsOnceAllTablesAreTheNewDatabases()
+    {
+        QVERIFY(CreateAndOpenDatabase(QStringLiteral("A"), true, true));
+        int mixed = 0;
+        t1->onFilterRecord = [&](engine::DataSet &) {
+            if (!t2->active() || !t2->tableName().startsWith(DBBase))
+                ++mixed;
+            return true;
+        };
+        t1->setFiltered(true);
+        QVERIFY(CreateAndOpenDatabase(QStringLiteral("B"), true, true));
+        fx.presenter->answer(mrNo);
+        QCOMPARE(OpenDatabaseFile(dbs() + QStringLiteral("A.tarvo")), TOpenResult::Opened);
+        QCOMPARE(mixed, 0);
+        QVERIFY(t1->filtered());
+        QCOMPARE(t1->recordCount(), 1);
+        t1->setFiltered(false);
+        t1->onFilterRecord = nullptr;
+    }
+
     void missingPersonTableIsOffered()
     {
         QVERIFY(CreateAndOpenDatabase(QStringLiteral("A"), true, true));
@@ -326,6 +350,9 @@ private slots:
         fx.presenter->answer(mrOk).answer(mrNo);
         QCOMPARE(OpenDatabaseFile(dbs() + QStringLiteral("Waise.tarvo")), TOpenResult::SameAgain);
         QCOMPARE(captions(), (QStringList{QStringLiteral("Fehler!"), QStringLiteral("Bestätigen")}));
+        // The box names the folder that is missing, not a table.
+        QVERIFY(fx.presenter->shown().at(0).text.contains(
+            QStringLiteral("fehlt ihr Ordner \"%1Waise/\"").arg(dbs())));
         QCOMPARE(DBBase, dbs() + QStringLiteral("A/"));
         QVERIFY(t1->active() && film->active() && pers->active());
         QCOMPARE(t1->tableName(), dbs() + QStringLiteral("A/DB/Med.DB"));
@@ -462,6 +489,23 @@ private slots:
         QCOMPARE(DBBase, fx.path(QStringLiteral("anderswo/Sammlung/")));
         QCOMPARE(fx.presenter->shown().size(), 2);
         kit::setHelpHook(old);
+    }
+
+    // A database in a folder too long for SQLite: the box tells the path's
+    // length and does not call the table damaged.
+    void tooLongFolderIsNotCalledDamaged()
+    {
+        const QString base = PathOfBytes(fx.path(QStringLiteral("lang")), 520, QStringLiteral("/Videos"));
+        QVERIFY(QDir().mkpath(base + QStringLiteral("/DB")));
+        QVERIFY(platform::writeFileBytes(base + QStringLiteral(".tarvo"), "6.0\r\n"));
+        for (const char *t : {"Med", "Film", "Pers"})
+            QVERIFY(QFile::copy(ProgDir + QStringLiteral("Def60.%1.DB").arg(QLatin1String(t)),
+                                base + QStringLiteral("/DB/%1.DB").arg(QLatin1String(t))));
+        QCOMPARE(OpenDatabaseFile(base + QStringLiteral(".tarvo")), TOpenResult::Failed);
+        const QString text = fx.presenter->last().text;
+        QVERIFY2(text.contains(QStringLiteral("Die Datei lässt sich nicht öffnen.")) && text.contains(QStringLiteral("ist zu lang"))
+                     && !text.contains(QStringLiteral("beschädigt")),
+                 qPrintable(text));
     }
 
     void packing()

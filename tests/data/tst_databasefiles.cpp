@@ -1,6 +1,7 @@
 #include "app/settingsfixture.h"
 #include "data/databasefiles.h"
 #include "data/databaseplaces.h"
+#include "data/longpath.h"
 #include "app/settings.h"
 
 #include <QFile>
@@ -82,6 +83,25 @@ private slots:
         QCOMPARE(fx.presenter->last().text, QStringLiteral("Fehler beim Schreiben der Dateien!"));
         QCOMPARE(fx.presenter->last().icon, kit::BoxIcon::Error);
         QVERIFY(QFile::exists(p + QStringLiteral("/DB/Med.DB"))); // what was copied stays
+    }
+
+    // A folder whose tables' paths SQLite could not open: refused with the
+    // length allowed before anything is made, one byte shorter it is made.
+    void folderPathTooLong()
+    {
+        // The folder's path such that its table "Film.DB" has filmBytes bytes.
+        const auto baseOf = [&](int filmBytes) {
+            return PathOfBytes(fx.path(QStringLiteral("lang")), filmBytes, QStringLiteral("/Neu/DB/Film.DB")).chopped(11);
+        };
+        const QString tooLong = baseOf(497);
+        QVERIFY(!CreateDatabaseFiles(tooLong, true, true));
+        QCOMPARE(fx.presenter->last().caption, QStringLiteral("Fehler"));
+        QVERIFY2(fx.presenter->last().text.contains(QStringLiteral("Film.DB\" ist zu lang (497 Bytes)"))
+                     && fx.presenter->last().text.contains(QStringLiteral("höchstens 496 Bytes")),
+                 qPrintable(fx.presenter->last().text));
+        QVERIFY(!QFileInfo::exists(tooLong + QStringLiteral(".tarvo")));
+        QVERIFY(!QFileInfo::exists(tooLong));
+        QVERIFY(CreateDatabaseFiles(baseOf(496), true, true));
     }
 
     void tarvoExtensionsAreStripped()

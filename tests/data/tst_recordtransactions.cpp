@@ -243,8 +243,8 @@ private slots:
         ::kill(pid_t(other.processId()), SIGKILL);
         QVERIFY(other.waitForFinished(20000));
 
-        // The film table held: the media table gets its index, the film
-        // table's step fails and every table is open again.
+        // The film table held: the switch is refused as a whole, the media
+        // table keeps no index of its own and every table is open again.
         QProcess filmClient;
         startChild(filmClient, c.folder, QStringLiteral("holdopenfilm"));
         p.clear();
@@ -253,6 +253,8 @@ private slots:
         QVERIFY(c.Table1.active() && c.Table11.active() && c.Table2.active() && c.filmTable.active());
         QVERIFY(c.Table2.readOnly());
         QVERIFY(!c.Table2.indexNames().contains(QStringLiteral("iNrExcl"), Qt::CaseInsensitive));
+        QVERIFY(!c.Table1.indexNames().contains(QStringLiteral("iNrExcl"), Qt::CaseInsensitive));
+        QCOMPARE(r.numberingMode(), NumberingMode::PerKind);
         ::kill(pid_t(filmClient.processId()), SIGKILL);
         QVERIFY(filmClient.waitForFinished(20000));
 

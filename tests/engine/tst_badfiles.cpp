@@ -1,6 +1,7 @@
 // Files that are not (or no longer) our tables: each gives an EngineError with
 // a German text, never a crash, and the file stays byte for byte as it was.
 #include "enginetest.h"
+#include "data/longpath.h"
 #include "platform/textfile.h"
 #include "engine/session.h"
 #include "engine/table.h"
@@ -211,6 +212,88 @@ private slots:
             QVERIFY(e.message().contains(QStringLiteral("beschädigt")));
         }
         QCOMPARE(readAll(path), half);
+    }
+
+    // A commit that grew the file, cut short after its first page was
+    // written: the header counts three pages more than the file has, and the
+    // journal holds the old first page. Opening rolls back to the old state.
+    void hotJournalIsRolledBackNotRefused()
+    {
+        QTemporaryDir dir;
+        const QString path = goodTable(dir, 400);
+        const QByteArray old = readAll(path);
+        const int pageSize = (quint8(old[16]) << 8) | quint8(old[17]);
+        const quint32 pages = quint32(old.size() / pageSize);
+        const auto be32 = [](quint32 v) {
+            return QByteArray() + char(v >> 24) + char(v >> 16) + char(v >> 8) + char(v);
+        };
+        QByteArray journal = QByteArray::fromHex("d9d505f920a163d7") + be32(1) + be32(0) + be32(pages) + be32(512)
+                             + be32(quint32(pageSize));
+        journal.append(512 - journal.size(), '\0');
+        const QByteArray first = old.left(pageSize);
+        quint32 sum = 0; // every 200th byte from the page's end
+        for (int i = pageSize - 200; i > 0; i -= 200)
+            sum += quint8(first[i]);
+        journal += be32(1) + first + be32(sum);
+        writeAll(path + QStringLiteral("-journal"), journal);
+        QByteArray cut = old;
+        cut.replace(28, 4, be32(pages + 3));
+        writeAll(path, cut);
+
+        Session s;
+        Table t(&s);
+        openTable(t, path);
+        QCOMPARE(t.recordCount(), 400);
+        t.close();
+        QCOMPARE(readAll(path), old);
+        QVERIFY(!QFile::exists(path + QStringLiteral("-journal")));
+    }
+
+    // SQLite opens paths of up to 512 bytes, the journal and the copies of a
+    // pack or password change included: a table path of the longest length
+    // allowed works through all of them, one byte more is refused as too
+    // long before anything is made, never as a damaged table.
+    void longTablePaths()
+    {
+        QTemporaryDir dir;
+        const auto pathOf = [&](int bytes) {
+            const QString path = PathOfBytes(dir.path(), bytes, QStringLiteral("/Film.DB"));
+            QDir().mkpath(QFileInfo(path).absolutePath());
+            return path;
+        };
+        const QString longest = pathOf(kMaxTablePathBytes);
+        QCOMPARE(QFile::encodeName(longest).size(), 496);
+        createTableFile(longest, filmDef());
+        {
+            Session s;
+            Table t(&s);
+            openTable(t, longest);
+            appendFilm(t, QStringLiteral("VHS-SB"), 1, 1, QStringLiteral("Titel"));
+            t.close();
+            packTableFile(s, longest);
+            setTableFilePassword(s, longest, QStringLiteral("Sesam"));
+            s.onPassword = [](const QString &, QString &password) { return password = QStringLiteral("Sesam"), true; };
+            openTable(t, longest);
+            QCOMPARE(t.recordCount(), 1);
+        }
+
+        const QString tooLong = pathOf(kMaxTablePathBytes + 1);
+        try {
+            createTableFile(tooLong, filmDef());
+            QFAIL("made");
+        } catch (const EngineError &e) {
+            QCOMPARE(e.code(), int(ErrIo));
+            QVERIFY2(e.message().contains(QStringLiteral("ist zu lang (497 Bytes)"))
+                         && e.message().contains(QStringLiteral("höchstens 496 Bytes")),
+                     qPrintable(e.message()));
+        }
+        QVERIFY(!QFile::exists(tooLong));
+        // A table that got there otherwise is refused for the same reason.
+        QVERIFY(QFile::copy(longest, tooLong));
+        Session s;
+        Table t(&s);
+        t.setTableName(tooLong);
+        QVERIFY(errorCode([&] { t.open(); }) == int(ErrIo));
     }
 
     void damagedPagesGiveErrorsNotCrashes()

@@ -119,6 +119,39 @@ private slots:
         QVERIFY(!ExecTableExport(nullptr, x.media, grid, ExportSource::MediaGrid, {}));
     }
 
+    void saveDialogStartsInAFolderThatExists()
+    {
+        Exports x;
+        x.addMedium(QStringLiteral("DVD"), 1);
+        dbui::DataSource src(&x.media);
+        dbui::DbGrid grid;
+        grid.setDataSource(&src);
+        grid.setColumns({dbui::GridColumn(QStringLiteral("Nr"), QStringLiteral("Nr"))});
+        // A fresh home without a documents folder.
+        const QString home = x.path(QStringLiteral("home"));
+        QDir().mkpath(home);
+        const QByteArray oldHome = qgetenv("HOME");
+        qputenv("HOME", home.toLocal8Bit());
+        kit::ScriptedPresenter p;
+        auto chooseIn = [&](const QString &answer) {
+            p.clear();
+            p.answerDialog([](QDialog &d) { d.findChild<QPushButton *>(QStringLiteral("ButtonFile"))->click(); },
+                           answer.isEmpty() ? mrCancel : mrOk);
+            p.answerFile(answer);
+            ExecTableExport(nullptr, x.media, grid, ExportSource::MediaGrid, {});
+            return p.shown().at(0).folder;
+        };
+        QCOMPARE(chooseIn({}), home);
+        QCOMPARE(p.shown().at(0).input, QString());
+        QDir().mkpath(home + QStringLiteral("/Documents"));
+        QCOMPARE(chooseIn({}), home + QStringLiteral("/Documents"));
+        // Once a file is chosen, its folder is where the next export starts.
+        QDir().mkpath(x.path(QStringLiteral("ziel")));
+        chooseIn(x.path(QStringLiteral("ziel/medien.csv")));
+        QCOMPARE(chooseIn({}), x.path(QStringLiteral("ziel")));
+        qputenv("HOME", oldHome);
+    }
+
     void listAndAttachmentEntries()
     {
         Exports x;

@@ -1,6 +1,7 @@
 #include "platform/cp1252.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
+#include "data/smalldisk.h"
 
 #include <QTemporaryDir>
 
@@ -78,6 +79,30 @@ private slots:
         QVERIFY(err.contains(QStringLiteral("konnte nicht gelesen werden")));
         QVERIFY(!platform::writeFileBytes(QStringLiteral("/nonexistent/dir/x.ini"), "x", &err));
         QVERIFY(err.contains(QStringLiteral("konnte nicht geschrieben werden")));
+    }
+
+    // A save that does not fit: the old file stays byte for byte, nothing is
+    // left behind, and the message names the file and the cause. Sizes below
+    // and above a write buffer are tried.
+    void fullDiskKeepsTheOldFile()
+    {
+        SmallDisk disk(128);
+        SKIP_WITHOUT_SMALL_DISK(disk);
+        const QString path = disk.filePath(QStringLiteral("KAT"));
+        const QByteArray old(6000, 'a');
+        QVERIFY(platform::writeFileBytes(path, old));
+        disk.fill();
+        for (const int size : {3000, 9000, 40000}) {
+            QString err;
+            QVERIFY2(!platform::writeFileBytes(path, QByteArray(size, 'b'), &err), qPrintable(QString::number(size)));
+            QCOMPARE(*platform::readFileBytes(path), old);
+            QVERIFY2(err.contains(QStringLiteral("\"%1\"").arg(path)) && err.contains(QStringLiteral("Der Datenträger ist voll.")),
+                     qPrintable(err));
+            QCOMPARE(disk.entries(), QStringList{QStringLiteral("KAT")});
+        }
+        disk.empty();
+        QVERIFY(platform::writeFileBytes(path, QByteArray(40000, 'c')));
+        QCOMPARE(*platform::readFileBytes(path), QByteArray(40000, 'c'));
     }
 
     void onlySaneRegularFilesAreRead()

@@ -9,6 +9,7 @@
 #include "data/freefieldlabels.h"
 #include "dbui/dbcombobox.h"
 #include "engine/query.h"
+#include "engine/sqldialect.h"
 #include "kit/scriptedpresenter.h"
 #include "windows/cards/freefieldcaptions.h"
 #include "windows/cards/personcardhooks.h"
@@ -19,6 +20,7 @@
 #include "windows/labels/labelselect.h"
 #include "windows/queries/queryform.h"
 #include "windows/tables/tabform.h"
+#include "windows/tables/wliste.h"
 #include "windows/tables/viewswitch.h"
 
 #include <QDirIterator>
@@ -60,7 +62,7 @@ class TstDatabaseSwitch : public QObject
     static QVariantList firstFilm(const QString &base)
     {
         engine::Query q;
-        q.setSql({QStringLiteral("SELECT Titel, Len, Free2 FROM \"%1\"").arg(FilmTablePath(base))});
+        q.setSql({QStringLiteral("SELECT Titel, Len, Free2 FROM ") + SQLTableRef(FilmTablePath(base))});
         q.open();
         return {q.field(0)->asString(), q.field(1)->asInteger(), q.field(2)->asString()};
     }
@@ -118,6 +120,7 @@ private slots:
         q->SetEditMode(true);
         q->Query1->edit();
         q->Query1->fieldByName(QStringLiteral("Len"))->setAsInteger(77);
+        ShowListWindow(q->DataSource2, false, true);
         // A medium collected for labels, the label list of every medium.
         TDDrckSelect *select = ShowPrintSelection(MainformLabelContext(), &m);
         QVERIFY(select->AddToLabelCollection(*m.Table1));
@@ -137,6 +140,7 @@ private slots:
         QCOMPARE(m.Table1->tableName(), MediaTablePath(baseB));
         QCOMPARE(firstFilm(baseA), (QVariantList{QStringLiteral("Alpha"), 77, QStringLiteral("Getippt")}));
         QVERIFY(!QueryForm);
+        QVERIFY(!WListe || !WListe->isVisible());
         QVERIFY(select->Items().isEmpty() && !select->isVisible());
         QVERIFY(!LabelListWindow() || !LabelListWindow()->isVisible());
         QVERIFY(fx.locate(QStringLiteral("VHS-SB"), 1));
@@ -157,6 +161,15 @@ private slots:
         m.FilmTable->post();
         QCOMPARE(firstFilm(baseB).first().toString(), QStringLiteral("Gamma"));
         QVERIFY(filesOf(baseA) == a);
+
+        // And back to A: its own numbers and films again.
+        p().answerFile(mainFile(baseA)).answer(mrNo);
+        OpenDatabaseCommand();
+        QCOMPARE(m.Table1->tableName(), MediaTablePath(baseA));
+        QCOMPARE(m.Records->NextFreeNumber(QStringLiteral("DVD")), 3);
+        QCOMPARE(firstFilm(baseA).last().toString(), QStringLiteral("Getippt"));
+        pers.ShowPersonSidePanel(1);
+        QCOMPARE(pers.QueryNames->recordCount(), 1);
     }
 
     // The remaining-time filter in B counts B's films.
@@ -216,8 +229,12 @@ private slots:
         QVERIFY(SaveFreeFieldLabelsNow(QStringLiteral("FILM")));
         CategoryTable[0].name = QStringLiteral("Geändert");
         QVERIFY(SaveCategories(CategoryFilePath(DBBase)));
+        TQueryForm *q = EnsureQueryForm(&m);
+        q->Query1->setSql({QStringLiteral("SELECT * FROM FILM")});
+        QVERIFY(q->RunQuery());
 
         QVERIFY(BackupDatabase(saved, a));
+        QVERIFY(!QueryForm); // it read the files replaced
         QCOMPARE(GetFilmFreeLabel(1), caption);
         QCOMPARE(CategoryTable[0].name, category);
         QVERIFY(fx.locate(QStringLiteral("VHS-SB"), 1));

@@ -308,6 +308,10 @@ private slots:
         QVERIFY(!w->AddToLabelCollection(q));
         QCOMPARE(p().last().caption, QStringLiteral("Hinweis"));
         QVERIFY(p().last().text.startsWith(QStringLiteral("Die Tabelle enthält weder eine \"Nr\"- noch")));
+        // Escape closes the window, as it does the other tool windows.
+        w->show();
+        QTest::keyClick(w->ListBox1, Qt::Key_Escape);
+        QVERIFY(!w->isVisible());
     }
 
     void tooLongAListIsRefused()

@@ -740,7 +740,8 @@ private slots:
         kit::ScriptedPresenter &p = *fx.settings.presenter;
         trigger("BeschriftenPDF1");
         QCOMPARE(p.last().caption, QStringLiteral("Fehler!"));
-        QCOMPARE(p.last().text, QStringLiteral("Fehler beim Öffnen der PDF-Datei!"));
+        QCOMPARE(p.last().text, QStringLiteral("Fehler beim Öffnen der PDF-Datei!\rDie Datei \"%1\" fehlt.")
+                                    .arg(ProgDir + QStringLiteral("Etikettendruck.pdf")));
         QVERIFY(rec.urls.isEmpty());
         QFile pdf(ProgDir + QStringLiteral("Etikettendruck.pdf"));
         QVERIFY(pdf.open(QIODevice::WriteOnly));

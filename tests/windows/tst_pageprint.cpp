@@ -18,6 +18,7 @@
 #include "windows/printing/pageprint.h"
 #include "windows/printing/printjob.h"
 #include "windows/queries/queryform.h"
+#include "windows/tables/tabform.h"
 #include "windows/cards/wfilm.h"
 #include "windows/printing/wprint.h"
 
@@ -363,13 +364,43 @@ private slots:
         QCOMPARE(pageCount(pdf), 1);
         const QList<Word> ws = words(pdf);
         QVERIFY(find(ws, QStringLiteral("Rio")) && !find(ws, QStringLiteral("Alien")));
-        // A person result: its page print waits for the person window.
+        // A person result prints person pages, one a person.
+        fx.addPersons({QStringLiteral("Hitchcock, Alfred"), QStringLiteral("Kelly, Grace")});
         q->Query1->close();
         q->Query1->setSql({QStringLiteral("SELECT * FROM PERS")});
         q->RunQuery();
-        QVERIFY(!q->MenPagePrint->isEnabled());
+        QVERIFY(q->MenPagePrint->isEnabled());
+        QCOMPARE(q->MenPagePrint->text(), QStringLiteral("&Personen-Druck (min. 1 A4-Seite pro Person)"));
+        QFile::remove(pdf);
+        pageDialog([](TDPersDruck &d) { d.CheckBox3->SetChecked(false); });
+        q->MenPagePrint->trigger();
+        QCOMPARE(pageCount(pdf), 2);
+        QVERIFY(find(words(pdf), QStringLiteral("Hitchcock,")) && find(words(pdf), QStringLiteral("Kelly,")));
         q->close();
         delete QueryForm;
+    }
+
+    void tableViewPrintsFilmAndPersonPages()
+    {
+        fx.addMedium(QStringLiteral("VHS-SB"), 1, 240, {{1, QStringLiteral("Alien"), 100}, {2, QStringLiteral("Brazil"), 140}});
+        fx.open();
+        fx.addPersons({QStringLiteral("Hitchcock, Alfred"), QStringLiteral("Kelly, Grace")});
+        TTabForm *v = ShowTableView(TTabForm::PageFilms);
+        QVERIFY(v->MenPagePrint->isVisible() && v->MenPagePrint->isEnabled());
+        const QString pdf = pdfTarget(QStringLiteral("tabelle.pdf"));
+        pageDialog([](TDPersDruck &d) { d.CheckBox3->SetChecked(false); });
+        v->MenPagePrint->trigger();
+        QCOMPARE(pageCount(pdf), 2);
+        QVERIFY(find(words(pdf), QStringLiteral("Alien")) && find(words(pdf), QStringLiteral("Brazil")));
+
+        v->SetActivePage(TTabForm::PagePersons);
+        QVERIFY(v->MenPagePrint->isEnabled());
+        QFile::remove(pdf);
+        pageDialog([](TDPersDruck &d) { d.CheckBox3->SetChecked(false); });
+        v->MenPagePrint->trigger();
+        QCOMPARE(pageCount(pdf), 2);
+        QVERIFY(find(words(pdf), QStringLiteral("Hitchcock,")) && find(words(pdf), QStringLiteral("Kelly,")));
+        delete TabForm;
     }
 
     void attachmentLadderThroughThePresenter()
@@ -420,16 +451,10 @@ private slots:
     void personPages()
     {
         fx.open();
+        fx.addPersons({QStringLiteral("Hitchcock, Alfred"), QStringLiteral("Kelly, Grace")}, QStringLiteral("Regisseur"));
         engine::Table persons;
         persons.setTableName(fx.base + QStringLiteral("DB/Pers.DB"));
         persons.open();
-        for (const QString &name : {QStringLiteral("Hitchcock, Alfred"), QStringLiteral("Kelly, Grace")}) {
-            persons.append();
-            persons.fieldByName(QStringLiteral("Name"))->setAsString(name);
-            persons.fieldByName(QStringLiteral("Free1"))->setAsString(QStringLiteral("Regisseur"));
-            persons.post();
-        }
-        persons.first();
         QList<bool> panel;
         TPersonPageSource source;
         source.current = [&persons] {

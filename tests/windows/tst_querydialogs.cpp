@@ -8,6 +8,7 @@
 #include "kit/enterexitbutton.h"
 #include "kit/ozocheck.h"
 #include "windows/main/mainmenus.h"
+#include "platform/textfile.h"
 #include "query/searchrules.h"
 #include "windows/queries/dabfragedef.h"
 #include "windows/queries/dqbe.h"
@@ -155,6 +156,35 @@ private slots:
         e->BitBtn5->click();
         QCOMPARE(p().last().caption, QStringLiteral("Fehler"));
         QCOMPARE(e->Lines().size(), 3);
+    }
+
+    // A stored query another program changed since it was opened or saved
+    // here is overwritten only after a question.
+    void storedQueryChangedElsewhereAsks()
+    {
+        TDAbfrageDef *e = EnsureAbfrageDef(fx.form.get(), false);
+        const QString file = sqlFolder() + "/Krimis.SQL";
+        e->SetLines({"SELECT * FROM FILM", "WHERE Kateg = \"2\""});
+        p().answerFile(file);
+        e->BitBtn6->click();
+        const qsizetype shown = p().shown().size();
+        QVERIFY(platform::writeFileBytes(file, "SELECT * FROM FILM\r\nWHERE Kateg = \"3\"\r\n"));
+        e->SetLines({"SELECT Titel FROM FILM"});
+        p().answerFile(file);
+        p().answer(mrNo);
+        e->BitBtn6->click();
+        QCOMPARE(p().last().caption, QStringLiteral("Abfragedatei geändert"));
+        QCOMPARE(platform::readFileBytes(file).value(), QByteArray("SELECT * FROM FILM\r\nWHERE Kateg = \"3\"\r\n"));
+        p().answerFile(file);
+        p().answer(mrYes);
+        e->BitBtn6->click();
+        QCOMPARE(platform::readFileBytes(file).value(), QByteArray("SELECT Titel FROM FILM\r\n"));
+        // Unchanged since: saved without a question.
+        const qsizetype asked = p().shown().size();
+        QCOMPARE(asked, shown + 4);
+        p().answerFile(file);
+        e->BitBtn6->click();
+        QCOMPARE(p().shown().size(), asked + 1);
     }
 
     void parameterDialog()

@@ -400,6 +400,11 @@ void TWFilm::DataSource1DataChange(engine::Field *field)
         UpdateFilmWindowCaption();
         return;
     }
+    // The drop-downs and their symbols show what the record now holds, also
+    // right after a choice that put the film into edit (which read it anew).
+    static const QStringList comboFields = {QStringLiteral("Kateg"), QStringLiteral("Ton"), QStringLiteral("Wertung")};
+    if (comboFields.contains(field->fieldName(), Qt::CaseInsensitive))
+        refreshCombos();
     if (LabelChanged || !editingState(Table1) || field->isCalculated())
         return;
     LabelChanged = LabelRelevantChange(field->fieldName(), CurrentLabelSettings(), MemoWasEmpty, NoAnhData,

@@ -103,6 +103,7 @@ TDDrckSelect::TDDrckSelect(const TLabelSelectContext &ctx, QWidget *parent)
     connect(BtnFindNotPrinted, &QPushButton::clicked, this, [this] { ExecFindNotPrinted(this); });
     connect(BtnKind, &QPushButton::clicked, this, [this] { KindClick(); });
     connect(BtnPrintList, &QPushButton::clicked, this, [this] { PrintListClick(); });
+    BtnClose->SetCancel(true); // Escape closes the window as it does the other tool windows
     connect(BtnClose, &QPushButton::clicked, this, &QWidget::close);
     connect(ListBox1, &QListWidget::currentRowChanged, this, [this] { UpdateButtons(); });
     Create();

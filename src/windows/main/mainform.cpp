@@ -2,6 +2,7 @@
 #include "windows/main/mainformparts.h"
 
 #include "windows/main/mainquicksearch.h"
+#include "app/appmessage.h"
 #include "app/settings.h"
 #include "app/startup.h"
 #include "data/database.h"
@@ -341,6 +342,9 @@ void TMainform::FormShow()
         const QScopedValueRollback<bool> hold(m_holdViews, true);
         if (start.Use)
             OpenDatabaseTablesAtStart(start.Base, start.PersBase);
+        else if (!start.MissingFolder.isEmpty())
+            AppMessage(MissingDatabaseFolderText(CmdFirstArg), QStringLiteral("Fehler"),
+                       platform::MessageIcon::Error);
         LoadFreeQueryMenu();
         Menus->ShowFreeQueryMenu();
         if (NetworkMode) {
@@ -457,6 +461,10 @@ QPixmap TMainform::NotesPicture(const QString &name) const
 
 void TMainform::NetRefreshTimer()
 {
+    // Another program's categories and captions; never under an open
+    // dialog, whose edits are the user's.
+    if (!QApplication::activeModalWidget())
+        ReloadSharedFilesIfChanged();
     for (engine::Table *t : {FilmTable.get(), Table2.get(), PersTable.get(), Table1.get(), Table11.get()}) {
         if (!isBrowsing(t))
             continue;
@@ -472,6 +480,7 @@ void TMainform::NetRefreshTimer()
 
 void TMainform::NavRefreshClick()
 {
+    ReloadSharedFilesIfChanged();
     for (engine::Table *t : {Table1.get(), Table11.get(), FilmTable.get(), Table2.get(), PersTable.get()})
         if (t->active())
             t->refresh();

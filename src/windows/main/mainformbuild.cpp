@@ -141,10 +141,10 @@ void TMainform::buildCard()
     ButtPPPSN->SetKind(ibkPPP);
     ButtPPPSN->setGeometry(320, 10, 23, 23);
     ButtPPPSN->setToolTip(QStringLiteral("Seriennummer der eingelegten Disc lesen"));
-    ButtPPPSN->setEnabled(false); // reading a disc's serial number comes with its dialog
+    ButtPPPSN->setEnabled(false); // enabled where its command is wired (TMainCommands)
     SpBNotesK = makeSpeed(PanelKrt, "SpBNotesK", QRect(544, 6, 30, 30), QStringLiteral("NONOTES"),
                           QStringLiteral("Anhänge des Mediums (F6)"));
-    SpBNotesK->setEnabled(false); // the attachment window comes with its own part
+    SpBNotesK->setEnabled(false); // enabled where the attachment window is hooked in (HookNotesWindow)
 
     LabelLen = makeLabel(PanelKrt, "LabelLen", QStringLiteral("&Länge:"), QRect(12, 45, 56, 18));
     DBLen = edit("DBLen", "Len", QRect(70, 42, 52, 23));
@@ -230,7 +230,7 @@ void TMainform::buildSlots()
         connect(Film[s], &TPZSpeedButton::Click, this, [this, s] { ImageClick(s + 1); });
         SpBNotes[s] = makeSpeed(PanelKrt, notesNames[s], QRect(488, y + 3, 24, 24), QStringLiteral("NONOTES"),
                                 QStringLiteral("Anhänge des Films"));
-        SpBNotes[s]->setEnabled(false); // the film card's attachment pages come with the film card
+        SpBNotes[s]->setEnabled(false); // enabled where the film card's commands are wired (TMainCommands)
         if (s < 4) {
             SpBSplitFree[s] = makeSpeed(PanelKrt, splitNames[s], QRect(516, y + 3, 24, 24),
                                         QStringLiteral("SPBSPLIT"), QStringLiteral("Freien Bereich aufteilen"));

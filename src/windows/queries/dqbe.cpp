@@ -86,8 +86,8 @@ TDQBE::TDQBE(QWidget *parent) : tOzoFormMetal(parent)
     BitBtnHelp = MakeDialogButton(this, "BitBtnHelp", ibkHelp, QRect(180, y, 70, 28), QStringLiteral("Hilfe"));
     BitBtnEdit = MakeDialogButton(this, "BitBtnEdit", ibkOther, QRect(346, y, 220, 28),
                                   QStringLiteral("Abfragetext (SQL) &bearbeiten..."));
-    BitBtnOK = MakeDialogButton(this, "BitBtnOK", ibkOK, QRect(572, y, 86, 28), QStringLiteral("OK"));
-    BitBtnCancel = MakeDialogButton(this, "BitBtnCancel", ibkCancel, QRect(664, y, 88, 28), QStringLiteral("Abbruch"));
+    BitBtnOK = MakeDialogButton(this, "BitBtnOK", ibkOK, QRect(572, y, 100, 28), QStringLiteral("OK"));
+    BitBtnCancel = MakeDialogButton(this, "BitBtnCancel", ibkCancel, QRect(678, y, 100, 28), QStringLiteral("Abbruch"));
     connect(BtnNeueZeile, &QPushButton::clicked, this, [this] { BtnNeueZeileClick(); });
     connect(BtnReset, &QPushButton::clicked, this, [this] { BtnResetClick(); });
     connect(BitBtnHelp, &QPushButton::clicked, this, [] { kit::showHelp(hcQbe); });

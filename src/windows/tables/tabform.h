@@ -65,6 +65,7 @@ public:
     void SortClick(int which); // 0 title, 1 category, 2 numbers
     void CardClick();
     void PrintClick(bool fromStart);
+    void PagePrintClick();
     void ListClick();
     void ExportClick();
     void AddToLabelCollectionClick();
