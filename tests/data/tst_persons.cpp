@@ -4,7 +4,7 @@
 // UNION, the person list, the import's merge rules, the source check, the
 // captions file of a source, the choice of the person file and the picture
 // check.
-#include "app/settingsfixture.h"
+#include "app/appfixture.h"
 #include "data/freefieldlabels.h"
 #include "data/filmpersons.h"
 #include "data/persons.h"
@@ -14,7 +14,6 @@
 #include "engine/session.h"
 #include "engine/table.h"
 #include "engine/tablefile.h"
-#include "kit/scriptedpresenter.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,7 +22,7 @@
 class TstPersons : public QObject
 {
     Q_OBJECT
-    SettingsFixture fx;
+    AppFixture fx;
     QString films, persons;
 
     void addFilm(int nr, const QString &title, const QString &sub, const QStringList &free)
@@ -300,9 +299,9 @@ private slots:
         setting = QStringLiteral("keep");
         QVERIFY(!ApplyPersonFileChoice(false, QString(), setting));
         QCOMPARE(setting, QStringLiteral("keep"));
-        QCOMPARE(fx.presenter->last().caption, QStringLiteral("Hinweis"));
+        QCOMPARE(fx.dialogs->last().caption, QStringLiteral("Hinweis"));
         QVERIFY(!ApplyPersonFileChoice(false, fx.path(QStringLiteral("none.Pers.DB")), setting));
-        QCOMPARE(fx.presenter->last().caption, QStringLiteral("Fehler"));
+        QCOMPARE(fx.dialogs->last().caption, QStringLiteral("Fehler"));
         QCOMPARE(setting, QStringLiteral("keep"));
         const QString shared = fx.path(QStringLiteral("Shared.Pers.DB"));
         engine::createTableFile(shared, PersonTableDef());
@@ -325,8 +324,8 @@ private slots:
         QCOMPARE(r.checked, 2);
         QCOMPARE(r.invalid, 1);
         QCOMPARE(r.removed, 1);
-        QCOMPARE(fx.presenter->last().caption, QStringLiteral("Fertig"));
-        QCOMPARE(fx.presenter->last().text,
+        QCOMPARE(fx.dialogs->last().caption, QStringLiteral("Fertig"));
+        QCOMPARE(fx.dialogs->last().text,
                  QStringLiteral("Es wurden 2 Personen-Grafiken überprüft, davon wurden 1 als ungültig erkannt und 1 "
                                 "erfolgreich gelöscht!"));
         t.refresh();
