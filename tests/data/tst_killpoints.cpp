@@ -6,7 +6,7 @@
 // its rows), the category file, the person captions, the settings and the
 // export file are all as before the operation or all as after it.
 #include "app/settings.h"
-#include "app/settingsfixture.h"
+#include "app/appfixture.h"
 #include "data/database.h"
 #include "data/freefieldlabels.h"
 #include "data/maindatasets.h"
@@ -16,16 +16,15 @@
 #include "data/syscallkill.h"
 #include "data/tabletools.h"
 #include "data/templatefixture.h"
+#include "platform/scripteddialogs.h"
 #include "engine/field.h"
 #include "engine/session.h"
 #include "engine/table.h"
 #include "exchange/tableexport.h"
-#include "kit/scriptedpresenter.h"
 #include "platform/registry.h"
 #include "platform/textfile.h"
-#include "program/programdialogs.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
@@ -93,7 +92,7 @@ void Digest(QCryptographicHash &h, engine::Table &t)
 
 // What the database and the files around it hold, one line a part; empty
 // parts when the database does not open (with the boxes shown).
-QStringList State(const QString &root, kit::ScriptedPresenter &p)
+QStringList State(const QString &root, ScriptedDialogs &p)
 {
     QStringList parts;
     {
@@ -140,7 +139,7 @@ QByteArray BigPicture()
 void MakeDatabase(const QString &root)
 {
     UseFolders(root);
-    SettingsFixture::seedReturningUser();
+    SettingsStore::seedReturningUser();
     WriteTestTemplates();
     Tables tables;
     QVERIFY(CreateAndOpenDatabase(QStringLiteral("A"), true, true));
@@ -177,7 +176,7 @@ void MakeDatabase(const QString &root)
 int RunOperation(const QString &root, const QString &what)
 {
     UseFolders(root);
-    kit::ScriptedPresenter p;
+    ScriptedDialogs p;
     Tables tables;
     LoadSettings();
     if (!OpenAtStart(root))
@@ -227,7 +226,12 @@ int RunOperation(const QString &root, const QString &what)
         tables.t11.close();
         SetTablePassword(tables.t1, kPassword);
     } else if (what == QLatin1String("printed")) {
-        ok = SetPrintedFlag(tables.t1, TMediumSelection{nullptr, QStringLiteral("WHERE Nr > 0")}, true) > 0;
+        TMediumNrPairCollection pairs;
+        for (tables.t1.first(); !tables.t1.eof(); tables.t1.next())
+            if (tables.t1.fieldByName(QStringLiteral("Nr"))->asInteger() > 0)
+                pairs.AddPair(tables.t1.fieldByName(QStringLiteral("Medium"))->asString(),
+                              tables.t1.fieldByName(QStringLiteral("Nr"))->asInteger());
+        ok = SetPrintedFlag(tables.t1, TMediumSelection{&pairs}, true) > 0;
     } else if (what == QLatin1String("export")) {
         TableExportOptions options;
         options.fileName = ExportFile(root);
@@ -250,7 +254,7 @@ class TstKillPoints : public QObject
     QTemporaryDir m_dir;
     QString m_pristine; // the database as every run starts
     QString m_root;     // where the runs work
-    kit::ScriptedPresenter m_presenter;
+    ScriptedDialogs m_presenter;
 
     static void copyTree(const QString &from, const QString &to)
     {
@@ -330,7 +334,7 @@ private slots:
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
     if (argc == 4 && std::strcmp(argv[1], "--kill-child") == 0)
         return RunOperation(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     TstKillPoints t;
@@ -338,6 +342,3 @@ int main(int argc, char **argv)
 }
 
 #include "tst_killpoints.moc"
-
-// The boxes of the layers without windows reach the scripted presenters.
-static ProgramDialogs programDialogs;
