@@ -5,12 +5,11 @@
 // multi-row statement; the old state must be there afterwards.
 #include "data/locate.h"
 #include "data/recordsql.h"
-#include "kit/scriptedpresenter.h"
-#include "program/programdialogs.h"
+#include "platform/scripteddialogs.h"
 #include "data/tableschemas.h"
 #include "recordfixture.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QtTest>
 
@@ -99,7 +98,7 @@ int runChild(const QString &folder, const QString &what)
             [](unsigned, void *ctx, void *, void *) -> int { return stallInChange(ctx); }, &stall);
     }
 
-    kit::ScriptedPresenter p;
+    ScriptedDialogs p;
     if (what == QLatin1String("rename")) {
         c.Table1.edit();
         c.Table1.fieldByName(QStringLiteral("Nr"))->setAsInteger(2);
@@ -190,7 +189,7 @@ private slots:
         c->session.setBusyTimeout(50);
         QProcess other;
         startChild(other, c->folder, QStringLiteral("holdlock"));
-        kit::ScriptedPresenter p;
+        ScriptedDialogs p;
 
         QVERIFY(LocateMedium(c->sets(), QStringLiteral("VHS-SB"), 1, true));
         c->Table1.edit();
@@ -232,7 +231,7 @@ private slots:
         MediumRecords &r = c.open();
         QProcess other;
         startChild(other, c.folder, QStringLiteral("holdopen"));
-        kit::ScriptedPresenter p;
+        ScriptedDialogs p;
         r.MenNumAlleMedienClick();
         QCOMPARE(p.shown().size(), 1);
         QCOMPARE(p.last().caption, QStringLiteral("Fehler"));
@@ -309,15 +308,12 @@ private slots:
 int main(int argc, char **argv)
 {
     if (argc == 4 && std::strcmp(argv[1], "--child") == 0) {
-        QApplication app(argc, argv);
+        QGuiApplication app(argc, argv);
         return runChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     }
-    QApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
     TstRecordTransactions t;
     return QTest::qExec(&t, argc, argv);
 }
 
 #include "tst_recordtransactions.moc"
-
-// The record rules' boxes reach the scripted presenters through the program's dialogs.
-static ProgramDialogs programDialogs;
