@@ -1,4 +1,4 @@
-#include "app/settingsfixture.h"
+#include "app/appfixture.h"
 #include "data/databasefiles.h"
 #include "data/databaseplaces.h"
 #include "data/longpath.h"
@@ -10,7 +10,7 @@
 class TstDatabaseFiles : public QObject
 {
     Q_OBJECT
-    SettingsFixture fx;
+    AppFixture fx;
 
     void put(const QString &path, const QByteArray &bytes)
     {
@@ -48,7 +48,7 @@ private slots:
         QCOMPARE(read(p + QStringLiteral("/DB/KAT")), QByteArray("kat"));
         QCOMPARE(read(p + QStringLiteral("/DB/Pers.LAB")), QByteArray("perslab"));
         QVERIFY(QFileInfo(p + QStringLiteral("/DB/Med.DB")).isWritable());
-        QCOMPARE(fx.presenter->shown().size(), 0);
+        QCOMPARE(fx.dialogs->shown().size(), 0);
         // Without categories and captions.
         const QString q = fx.path(QStringLiteral("dbs/Roh"));
         QVERIFY(CreateDatabaseFiles(q, false, false));
@@ -63,7 +63,7 @@ private slots:
         QVERIFY(!CreateDatabaseFiles(p, true, true));
         QCOMPARE(read(p + QStringLiteral("/DB/Med.DB")), QByteArray("meine Daten"));
         QVERIFY(!QFile::exists(p + QStringLiteral(".tarvo")));
-        QCOMPARE(fx.presenter->last().caption, QStringLiteral("Fehler"));
+        QCOMPARE(fx.dialogs->last().caption, QStringLiteral("Fehler"));
     }
 
     void failures()
@@ -71,17 +71,17 @@ private slots:
         // The folder cannot be made: the main-file message.
         put(fx.path(QStringLiteral("blocker")), "x");
         QVERIFY(!CreateDatabaseFiles(fx.path(QStringLiteral("blocker/Neu")), true, true));
-        QCOMPARE(fx.presenter->last().caption, QStringLiteral("Fehler"));
-        QCOMPARE(fx.presenter->last().text,
+        QCOMPARE(fx.dialogs->last().caption, QStringLiteral("Fehler"));
+        QCOMPARE(fx.dialogs->last().text,
                  QStringLiteral("Fehler beim Erzeugen des Verzeichnisses \"%1/DB\" oder der Hauptdatei \"%1.tarvo\".")
                      .arg(fx.path(QStringLiteral("blocker/Neu"))));
         // A template missing from the program folder: the write message.
         QFile::remove(ProgDir + QStringLiteral("Def60.Pers.DB"));
         const QString p = fx.path(QStringLiteral("dbs/Halb"));
         QVERIFY(!CreateDatabaseFiles(p, true, true));
-        QCOMPARE(fx.presenter->last().caption, QStringLiteral("Fehler!"));
-        QCOMPARE(fx.presenter->last().text, QStringLiteral("Fehler beim Schreiben der Dateien!"));
-        QCOMPARE(fx.presenter->last().icon, kit::BoxIcon::Error);
+        QCOMPARE(fx.dialogs->last().caption, QStringLiteral("Fehler!"));
+        QCOMPARE(fx.dialogs->last().text, QStringLiteral("Fehler beim Schreiben der Dateien!"));
+        QCOMPARE(fx.dialogs->last().icon, platform::MessageIcon::Error);
         QVERIFY(QFile::exists(p + QStringLiteral("/DB/Med.DB"))); // what was copied stays
     }
 
@@ -95,10 +95,10 @@ private slots:
         };
         const QString tooLong = baseOf(497);
         QVERIFY(!CreateDatabaseFiles(tooLong, true, true));
-        QCOMPARE(fx.presenter->last().caption, QStringLiteral("Fehler"));
-        QVERIFY2(fx.presenter->last().text.contains(QStringLiteral("Film.DB\" ist zu lang (497 Bytes)"))
-                     && fx.presenter->last().text.contains(QStringLiteral("höchstens 496 Bytes")),
-                 qPrintable(fx.presenter->last().text));
+        QCOMPARE(fx.dialogs->last().caption, QStringLiteral("Fehler"));
+        QVERIFY2(fx.dialogs->last().text.contains(QStringLiteral("Film.DB\" ist zu lang (497 Bytes)"))
+                     && fx.dialogs->last().text.contains(QStringLiteral("höchstens 496 Bytes")),
+                 qPrintable(fx.dialogs->last().text));
         QVERIFY(!QFileInfo::exists(tooLong + QStringLiteral(".tarvo")));
         QVERIFY(!QFileInfo::exists(tooLong));
         QVERIFY(CreateDatabaseFiles(baseOf(496), true, true));
