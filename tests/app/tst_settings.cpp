@@ -1,6 +1,6 @@
 #include "app/apppaths.h"
 #include "app/settings.h"
-#include "app/settingsfixture.h"
+#include "app/appfixture.h"
 #include "data/smalldisk.h"
 #include "platform/textfile.h"
 #include "platform/progdir.h"
@@ -21,7 +21,7 @@ using platform::Registry;
 class TstSettings : public QObject
 {
     Q_OBJECT
-    SettingsFixture fx;
+    AppFixture fx;
 
     QStringList captions() const { return fx.captions(); }
 
@@ -30,7 +30,7 @@ private slots:
 
     void freshUserIsFirstRunWithoutFailureBox()
     {
-        fx.presenter->answer(mrYes); // the per-user folder question
+        fx.dialogs->answer(mrYes); // the per-user folder question
         LoadSettings();
         QVERIFY(FirstRunDetected);
         // Only the per-user folder question: no failed-groups box, no box about
@@ -55,20 +55,20 @@ private slots:
         QCOMPARE(LabelFont, TFontSpec());
 
         // Until the settings are saved, every start is a first run.
-        fx.presenter->clear();
+        fx.dialogs->clear();
         platform::resetRegistryStores();
         LoadSettings();
         QVERIFY(FirstRunDetected);
-        QCOMPARE(fx.presenter->shown().size(), 0); // the folder exists now: no question
+        QCOMPARE(fx.dialogs->shown().size(), 0); // the folder exists now: no question
         // Once saved, the next start is no first run and shows nothing.
         SaveSettings();
         ResetProfileDirCache();
-        fx.presenter->clear();
+        fx.dialogs->clear();
         platform::resetRegistryStores();
         LoadSettings();
         QVERIFY(!FirstRunDetected);
         QCOMPARE(GetProfileDir(), profile);
-        QCOMPARE(fx.presenter->shown().size(), 0);
+        QCOMPARE(fx.dialogs->shown().size(), 0);
     }
 
     void everyGroupRoundTrips()
@@ -135,7 +135,7 @@ private slots:
         LabelFont = {QStringLiteral("Arial Black"), 14, fsBold | fsUnderline, platform::clRed};
         NrEtiFont = {QStringLiteral("Impact"), 30, fsItalic | fsStrikeOut, platform::clNavy};
         SaveSettings();
-        QCOMPARE(fx.presenter->shown().size(), 0);
+        QCOMPARE(fx.dialogs->shown().size(), 0);
 
         // Snapshot, back to the defaults, load.
         const auto saved = [] {
@@ -158,7 +158,7 @@ private slots:
         const QVariantList before = saved();
         InitSettingsDefaults(fx.path(QStringLiteral("prog")));
         platform::resetRegistryStores();
-        fx.presenter->answer(mrNo); // per-user folder: none wanted
+        fx.dialogs->answer(mrNo); // per-user folder: none wanted
         LoadSettings();
         QVERIFY(!FirstRunDetected);
         const QVariantList after = saved();
@@ -179,21 +179,21 @@ private slots:
         SKIP_WITHOUT_SMALL_DISK(disk);
         const QString file = disk.filePath(QStringLiteral("user.reg"));
         platform::setUserRegistryFile(file);
-        SettingsFixture::seedReturningUser();
+        SettingsStore::seedReturningUser();
         const QByteArray before = *platform::readFileBytes(file);
         disk.fill();
         dvd_kk_nur1film = !dvd_kk_nur1film;
         SaveSettings();
         QCOMPARE(*platform::readFileBytes(file), before);
         QCOMPARE(disk.entries(), QStringList{QStringLiteral("user.reg")});
-        QVERIFY(!fx.presenter->shown().isEmpty());
-        const QString text = fx.presenter->last().text;
+        QVERIFY(!fx.dialogs->shown().isEmpty());
+        const QString text = fx.dialogs->last().text;
         QVERIFY2(text.contains(file) && text.contains(QStringLiteral("Der Datenträger ist voll.")), qPrintable(text));
         // With room again the setting is kept.
         disk.empty();
-        fx.presenter->clear();
+        fx.dialogs->clear();
         SaveSettings();
-        QCOMPARE(fx.presenter->shown().size(), 0);
+        QCOMPARE(fx.dialogs->shown().size(), 0);
         const bool saved = dvd_kk_nur1film;
         dvd_kk_nur1film = !saved;
         LoadSettings();
@@ -202,10 +202,10 @@ private slots:
 
     void failedGroupsComeInOneBox()
     {
-        SettingsFixture::seed([](Registry &r) {
+        SettingsStore::seed([](Registry &r) {
             r.writeString(QStringLiteral("FirstRun"), QStringLiteral("No"));
             r.writeInteger(QStringLiteral("ShowTipODay"), 0);   // wrong kind: tip stays on, no name
-            SettingsFixture::seedByte(r, "AnhFont", 1);         // wrong kind
+            SettingsStore::seedByte(r, "AnhFont", 1);         // wrong kind
             r.writeString(QStringLiteral("MaxSizeSub"), QStringLiteral("x"));
             r.writeBinary(QStringLiteral("PrintFlags"), QByteArray(2, '\0')); // larger than its byte
             r.writeString(QStringLiteral("Symbol"), QStringLiteral("s.bmp"));
@@ -214,8 +214,8 @@ private slots:
         });
         LoadSettings();
         QVERIFY(!FirstRunDetected);
-        QCOMPARE(fx.presenter->shown().size(), 1);
-        const auto &box = fx.presenter->shown().at(0);
+        QCOMPARE(fx.dialogs->shown().size(), 1);
+        const auto &box = fx.dialogs->shown().at(0);
         QCOMPARE(box.caption, QStringLiteral("Laden der Benutzer-Einstellungen"));
         QCOMPARE(box.text,
                  QStringLiteral("Folgende Benutzer-Einstellungen konnten nicht (aus der Registry) geladen werden:"
@@ -229,9 +229,9 @@ private slots:
         QCOMPARE(SymbDirF, QString());
         QCOMPARE(SymbTypK, quint8(2));
         // A first-run value suppresses the box.
-        SettingsFixture::seed([](Registry &r) { r.writeString(QStringLiteral("FirstRun"), QStringLiteral("Yes")); });
-        fx.presenter->clear();
-        fx.presenter->answer(mrNo);
+        SettingsStore::seed([](Registry &r) { r.writeString(QStringLiteral("FirstRun"), QStringLiteral("Yes")); });
+        fx.dialogs->clear();
+        fx.dialogs->answer(mrNo);
         LoadSettings();
         QVERIFY(FirstRunDetected);
         QCOMPARE(captions(), QStringList{QStringLiteral("Installation beim ersten Start")});
@@ -284,8 +284,8 @@ private slots:
         QFETCH(QVariant, value);
         QFETCH(QString, global);
         QFETCH(QVariant, expected);
-        SettingsFixture::seedReturningUser();
-        SettingsFixture::seed([&](Registry &r) {
+        SettingsStore::seedReturningUser();
+        SettingsStore::seed([&](Registry &r) {
             if (value.typeId() == QMetaType::QByteArray)
                 r.writeBinary(name, value.toByteArray());
             else if (value.typeId() == QMetaType::Int)
@@ -302,7 +302,7 @@ private slots:
             {"DBsDir", DBsDir.replace(ProgDir, QStringLiteral("<prog>"))},
             {"PersDruckFontName", PersDruckFontName}};
         QCOMPARE(globals.value(global).toString(), expected.toString());
-        QCOMPARE(fx.presenter->shown().size(), 0);
+        QCOMPARE(fx.dialogs->shown().size(), 0);
     }
 
     void aSaveWritesTheFileOnceWithAllGroupsOrNone()
@@ -334,7 +334,7 @@ private slots:
         QCOMPARE(r.readString(QStringLiteral("Name")), NrEtiFont.Name);
         QVERIFY(r.openKey(QStringLiteral("Software\\Ozo-Software\\TARVO"), false));
         QVERIFY(r.valueExists(QStringLiteral("SPReihenfolgeMF")));
-        QCOMPARE(fx.presenter->shown().size(), 0);
+        QCOMPARE(fx.dialogs->shown().size(), 0);
 
         // A store that cannot be written keeps none of the groups and says so
         // once.
@@ -344,17 +344,17 @@ private slots:
         platform::setUserRegistryFile(fx.path(QStringLiteral("blocker/user.reg")));
         SaveSettings();
         QCOMPARE(captions(), QStringList{QStringLiteral("FEHLER!")});
-        QVERIFY(fx.presenter->shown().first().text.contains(QStringLiteral("blocker")));
+        QVERIFY(fx.dialogs->shown().first().text.contains(QStringLiteral("blocker")));
         QVERIFY(!Registry().keyExists(QStringLiteral("Software\\Ozo-Software\\TARVO")));
     }
 
     void flagBytesAreWrittenBackAsRead()
     {
-        SettingsFixture::seedReturningUser();
-        SettingsFixture::seed([](Registry &r) {
-            SettingsFixture::seedByte(r, "PrintFlags", 48);
+        SettingsStore::seedReturningUser();
+        SettingsStore::seed([](Registry &r) {
+            SettingsStore::seedByte(r, "PrintFlags", 48);
             r.writeString(QStringLiteral("UpdChk"), QStringLiteral("Ja"));
-            SettingsFixture::seedByte(r, "PrintedFlagAutoSetClearMode", 2 + 4);
+            SettingsStore::seedByte(r, "PrintedFlagAutoSetClearMode", 2 + 4);
         });
         LoadSettings();
         QVERIFY(PrintKat && !PrintLen && !PrintFree);
@@ -371,9 +371,9 @@ private slots:
 
     void columnLayoutsOnlyWhenComplete()
     {
-        SettingsFixture::seedReturningUser();
+        SettingsStore::seedReturningUser();
         // Seven of eight: not taken as a layout, and nothing written back.
-        SettingsFixture::seed([](Registry &r) {
+        SettingsStore::seed([](Registry &r) {
             for (const char *n : {"SPBreitenK", "SPReihenfolgeK"})
                 r.writeBinary(QLatin1String(n), QByteArray(56, '\1'));
             for (const char *n : {"SPBreitenF", "SPReihenfolgeF"})
@@ -385,7 +385,7 @@ private slots:
         LoadSettings();
         QVERIFY(!SPLayoutsValid);
         QCOMPARE(SPBreitenK[0], 0x01010101);
-        SettingsFixture::seed([](Registry &r) { r.deleteValue(QStringLiteral("SPBreitenK")); });
+        SettingsStore::seed([](Registry &r) { r.deleteValue(QStringLiteral("SPBreitenK")); });
         SaveSettings();
         Registry r;
         QVERIFY(r.openKey(QStringLiteral("Software\\Ozo-Software\\TARVO"), false));
@@ -413,13 +413,13 @@ private slots:
         ZFSheetLayout.ZFRTop = 190;
         ZFSheetLayout.ZFKY = -3;
         QVERIFY(SaveSelfAdhesiveSetup());
-        QCOMPARE(fx.presenter->shown().size(), 0);
+        QCOMPARE(fx.dialogs->shown().size(), 0);
         ZFSheetLayout = TZFSheetLayout();
         LoadSelfAdhesiveSetup(false);
         QCOMPARE(ZFSheetLayout.ZFRTop, 190);
         QCOMPARE(ZFSheetLayout.ZFKY, -3);
         QVERIFY(!ZFSetupMissing);
-        QCOMPARE(fx.presenter->shown().size(), 0);
+        QCOMPARE(fx.dialogs->shown().size(), 0);
         // A missing value of the big-label group: its box, then the hint.
         {
             Registry m(platform::RegistryRoot::LocalMachine);
@@ -430,12 +430,12 @@ private slots:
         LoadSelfAdhesiveSetup(false);
         QCOMPARE(captions(), (QStringList{QStringLiteral("Registry-Fehler!"),
                                           QStringLiteral("Hinweis zu den Registry-Fehlern")}));
-        QVERIFY(fx.presenter->shown().at(0).text.contains(QStringLiteral("\"große\"")));
+        QVERIFY(fx.dialogs->shown().at(0).text.contains(QStringLiteral("\"große\"")));
         QVERIFY(ZFShowHint && ZFSetupMissing && ZFSheetLayout.Changed);
         // Silent: no boxes, but the hint flag still set.
-        fx.presenter->clear();
+        fx.dialogs->clear();
         LoadSelfAdhesiveSetup(true);
-        QCOMPARE(fx.presenter->shown().size(), 0);
+        QCOMPARE(fx.dialogs->shown().size(), 0);
         QVERIFY(!ZFSetupMissing);
     }
 
@@ -449,7 +449,7 @@ private slots:
         LoadSelfAdhesiveSetup(true); // the box comes even when silent
         QCOMPARE(captions(), QStringList{QStringLiteral("Information")});
         QVERIFY(ZFSetupMissing && ZFSheetLayout.Changed);
-        fx.presenter->clear();
+        fx.dialogs->clear();
         QVERIFY(!SaveSelfAdhesiveSetup());
         QCOMPARE(captions(), (QStringList{QStringLiteral("Registry-Fehler"), QStringLiteral("FEHLER!")}));
     }
@@ -457,28 +457,28 @@ private slots:
     void profileFolderRules()
     {
         // A stored folder of exactly 10 characters is not accepted.
-        SettingsFixture::seed([](Registry &r) { r.writeString(QStringLiteral("ProfileDir"), QStringLiteral("/tmp/abcde")); });
-        fx.presenter->answer(mrNo);
+        SettingsStore::seed([](Registry &r) { r.writeString(QStringLiteral("ProfileDir"), QStringLiteral("/tmp/abcde")); });
+        fx.dialogs->answer(mrNo);
         QCOMPARE(GetProfileDir(), ProgDir);
         QCOMPARE(captions(), QStringList{QStringLiteral("Installation beim ersten Start")});
         // Declined is remembered: the question is not asked again.
         ResetProfileDirCache();
-        fx.presenter->clear();
+        fx.dialogs->clear();
         QCOMPARE(GetProfileDir(), ProgDir);
-        QCOMPARE(fx.presenter->shown().size(), 0);
+        QCOMPARE(fx.dialogs->shown().size(), 0);
         // An existing folder is taken without a question.
-        SettingsFixture::seed([](Registry &r) { r.deleteValue(QStringLiteral("ProfileDir")); });
+        SettingsStore::seed([](Registry &r) { r.deleteValue(QStringLiteral("ProfileDir")); });
         QDir().mkpath(fx.path(QStringLiteral("data/Ozo-Software/Tarvo")));
         ResetProfileDirCache();
         QCOMPARE(GetProfileDir(), fx.path(QStringLiteral("data/Ozo-Software/Tarvo/")));
-        QCOMPARE(fx.presenter->shown().size(), 0);
+        QCOMPARE(fx.dialogs->shown().size(), 0);
         QCOMPARE(ExpandProfilePath(QStringLiteral("search.ini")),
                  fx.path(QStringLiteral("data/Ozo-Software/Tarvo/search.ini")));
         // A fresh home has no $XDG_DATA_HOME yet: it is made, and the question asked.
-        SettingsFixture::seed([](Registry &r) { r.deleteValue(QStringLiteral("ProfileDir")); });
+        SettingsStore::seed([](Registry &r) { r.deleteValue(QStringLiteral("ProfileDir")); });
         qputenv("XDG_DATA_HOME", fx.path(QStringLiteral("fresh/share")).toUtf8());
         SetProfileBaseDir(QString());
-        fx.presenter->answer(mrYes);
+        fx.dialogs->answer(mrYes);
         QCOMPARE(GetProfileDir(), fx.path(QStringLiteral("fresh/share/Ozo-Software/Tarvo/")));
         QVERIFY(QFileInfo(fx.path(QStringLiteral("fresh/share/Ozo-Software/Tarvo"))).isDir());
         qunsetenv("XDG_DATA_HOME");
@@ -491,46 +491,46 @@ private slots:
         SetProgramFolderWritable(false);
         const QString profile = fx.path(QStringLiteral("data/Ozo-Software/Tarvo/"));
         QCOMPARE(GetProfileDir(), profile);
-        QCOMPARE(fx.presenter->shown().size(), 1);
-        QCOMPARE(fx.presenter->last().caption, QStringLiteral("Installation beim ersten Start"));
-        QCOMPARE(fx.presenter->last().icon, kit::BoxIcon::Information);
-        QVERIFY(fx.presenter->last().text.contains(profile));
-        QVERIFY(fx.presenter->last().text.contains(ProgDir));
+        QCOMPARE(fx.dialogs->shown().size(), 1);
+        QCOMPARE(fx.dialogs->last().caption, QStringLiteral("Installation beim ersten Start"));
+        QCOMPARE(fx.dialogs->last().icon, platform::MessageIcon::Information);
+        QVERIFY(fx.dialogs->last().text.contains(profile));
+        QVERIFY(fx.dialogs->last().text.contains(ProgDir));
         QVERIFY(QFileInfo(profile + QStringLiteral("SQL")).isDir());
         // Said once: the next start finds the folder.
         ResetProfileDirCache();
-        fx.presenter->clear();
+        fx.dialogs->clear();
         QCOMPARE(GetProfileDir(), profile);
-        QCOMPARE(fx.presenter->shown().size(), 0);
+        QCOMPARE(fx.dialogs->shown().size(), 0);
         // A program folder stored by an earlier "Nein" that can no longer be
         // written gives way to the per-user folder.
-        SettingsFixture::seed([&](Registry &r) { r.writeString(QStringLiteral("ProfileDir"), ProgDir); });
+        SettingsStore::seed([&](Registry &r) { r.writeString(QStringLiteral("ProfileDir"), ProgDir); });
         ResetProfileDirCache();
         QCOMPARE(GetProfileDir(), profile);
         // Writable, the user chooses; the question names both folders.
         SetProgramFolderWritable(true);
         QDir(profile).removeRecursively();
-        SettingsFixture::seed([](Registry &r) { r.deleteValue(QStringLiteral("ProfileDir")); });
+        SettingsStore::seed([](Registry &r) { r.deleteValue(QStringLiteral("ProfileDir")); });
         ResetProfileDirCache();
-        fx.presenter->answer(mrNo);
+        fx.dialogs->answer(mrNo);
         QCOMPARE(GetProfileDir(), ProgDir);
-        QCOMPARE(fx.presenter->last().icon, kit::BoxIcon::Question);
-        QVERIFY(fx.presenter->last().text.contains(profile));
-        QVERIFY(!fx.presenter->last().text.contains(QStringLiteral("Windows")));
+        QCOMPARE(fx.dialogs->last().icon, platform::MessageIcon::Question);
+        QVERIFY(fx.dialogs->last().text.contains(profile));
+        QVERIFY(!fx.dialogs->last().text.contains(QStringLiteral("Windows")));
         // The per-user folder cannot be made (a file stands in its way): said with
         // the folder, and that the settings cannot be stored where the program
         // folder is read-only.
         SetProgramFolderWritable(false);
-        SettingsFixture::seed([](Registry &r) { r.deleteValue(QStringLiteral("ProfileDir")); });
+        SettingsStore::seed([](Registry &r) { r.deleteValue(QStringLiteral("ProfileDir")); });
         QDir().mkpath(fx.path(QStringLiteral("blocked")));
         QFile blocker(fx.path(QStringLiteral("blocked/Ozo-Software")));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         SetProfileBaseDir(fx.path(QStringLiteral("blocked")));
-        fx.presenter->clear();
+        fx.dialogs->clear();
         QCOMPARE(GetProfileDir(), ProgDir);
         QCOMPARE(captions(), QStringList{QStringLiteral("Fehler")});
-        QVERIFY(fx.presenter->last().text.contains(QStringLiteral("lassen sie sich nicht speichern")));
+        QVERIFY(fx.dialogs->last().text.contains(QStringLiteral("lassen sie sich nicht speichern")));
     }
 
     void createdProfileGetsTheProgramsUserFiles()
@@ -543,7 +543,7 @@ private slots:
         QFile q(fx.path(QStringLiteral("prog/SQL/Alle.SQL")));
         QVERIFY(q.open(QIODevice::WriteOnly));
         q.close();
-        fx.presenter->answer(mrYes);
+        fx.dialogs->answer(mrYes);
         const QString dir = GetProfileDir();
         QVERIFY(QFile::exists(dir + QStringLiteral("search.ini")));
         QVERIFY(QFile::exists(dir + QStringLiteral("SQL/Alle.SQL")));
@@ -556,7 +556,7 @@ private slots:
     // one ran: this one's save of all its settings keeps it.
     void saveKeepsAnotherProgramsSetting()
     {
-        fx.presenter->answer(mrYes);
+        fx.dialogs->answer(mrYes);
         LoadSettings();
         SaveSettings();
         QFile f(fx.path(QStringLiteral("config/user.reg")));
@@ -600,10 +600,10 @@ private slots:
         f.write("\x01\x02garbage");
         f.close();
         platform::resetRegistryStores();
-        fx.presenter->answer(mrOk).answer(mrNo);
+        fx.dialogs->answer(mrOk).answer(mrNo);
         LoadSettings();
-        QCOMPARE(fx.presenter->shown().first().caption, QStringLiteral("Registry-Fehler"));
-        QVERIFY(fx.presenter->shown().first().text.contains(QStringLiteral("beschädigt")));
+        QCOMPARE(fx.dialogs->shown().first().caption, QStringLiteral("Registry-Fehler"));
+        QVERIFY(fx.dialogs->shown().first().text.contains(QStringLiteral("beschädigt")));
         QCOMPARE(QDir(fx.path(QStringLiteral("config"))).entryList({QStringLiteral("user.reg.beschaedigt-*")}).size(), 1);
         QVERIFY(FirstRunDetected); // the settings start afresh
 
@@ -612,7 +612,7 @@ private slots:
         // are stored again.
         LFont = QStringLiteral("Verdana");
         SaveSettings();
-        fx.presenter->clear();
+        fx.dialogs->clear();
         QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write("{ abgebrochen");
         f.close();
@@ -623,8 +623,8 @@ private slots:
         const QStringList copies =
             QDir(fx.path(QStringLiteral("config"))).entryList({QStringLiteral("user.reg.beschaedigt-*")});
         QCOMPARE(copies.size(), 2);
-        QVERIFY(fx.presenter->shown().first().text.contains(QStringLiteral("konnten nicht gelesen werden")));
-        QVERIFY(copies.contains(QFileInfo(fx.presenter->shown().first().text.section(QLatin1Char('"'), 3, 3)).fileName()));
+        QVERIFY(fx.dialogs->shown().first().text.contains(QStringLiteral("konnten nicht gelesen werden")));
+        QVERIFY(copies.contains(QFileInfo(fx.dialogs->shown().first().text.section(QLatin1Char('"'), 3, 3)).fileName()));
         platform::resetRegistryStores();
         Registry r;
         QVERIFY(r.openKey(QStringLiteral("Software\\Ozo-Software\\TARVO"), false));
@@ -637,7 +637,7 @@ private slots:
         QCOMPARE(FontNameOrArial(QString()), QStringLiteral("Arial"));
         QCOMPARE(FontNameOrArial(QStringLiteral("  ")), QStringLiteral("Arial"));
         QCOMPARE(FontNameOrArial(QStringLiteral("Times")), QStringLiteral("Times"));
-        SettingsFixture::seedReturningUser();
+        SettingsStore::seedReturningUser();
         LoadSettings(); // "LFont" and "AnhFont" missing: empty, printed in Arial
         QCOMPARE(LFont, QString());
         QCOMPARE(FontSpecToQFont({LFont, 10, 0, 0}).family(), QStringLiteral("Arial"));
