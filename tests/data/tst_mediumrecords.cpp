@@ -1,9 +1,8 @@
-#include "app/settingsfixture.h"
+#include "app/appfixture.h"
 #include "data/locate.h"
 #include "data/mediumcard.h"
 #include "data/recordsql.h"
-#include "kit/scriptedpresenter.h"
-#include "program/programdialogs.h"
+#include "platform/scripteddialogs.h"
 #include "recordfixture.h"
 
 #include <QtTest>
@@ -143,7 +142,7 @@ private slots:
                                   .arg(recordsql::tableRef(full.Table1)));
             tx.commit();
         }
-        kit::ScriptedPresenter p;
+        ScriptedDialogs p;
         QVERIFY(!runs([&] { f.NextFreeNumber(QStringLiteral("Hi8")); }));
         QCOMPARE(p.shown().size(), 1);
         QVERIFY(p.last().text.contains(QStringLiteral("32767")));
@@ -184,7 +183,7 @@ private slots:
         c.addMedium(QStringLiteral("VHS-SB"), 1, 240, {{1, 90}, {2, 60}});
         c.addMedium(QStringLiteral("VHS-SB"), 2, 240, {{1, 30}});
         c.open();
-        kit::ScriptedPresenter p;
+        ScriptedDialogs p;
         QVERIFY(LocateMedium(c.sets(), QStringLiteral("VHS-SB"), 1, true));
         c.Table1.edit();
         QCOMPARE(c.rec->OldNr, 1);
@@ -206,7 +205,7 @@ private slots:
         // Orphan film rows of a medium that no longer exists.
         c.addFilms(QStringLiteral("VHS-SB"), 5, {{1, 10}});
         c.open();
-        kit::ScriptedPresenter p;
+        ScriptedDialogs p;
         QVERIFY(LocateMedium(c.sets(), QStringLiteral("VHS-SB"), 1, true));
         for (int taken : {2, 5}) {
             p.clear();
@@ -241,7 +240,7 @@ private slots:
         c.addMedium(QStringLiteral("VHS-SB"), 1, 240, {{1, 90}, {2, 60}, {3, 30}});
         c.addMedium(QStringLiteral("VHS-SB"), 2, 240);
         c.open();
-        kit::ScriptedPresenter p;
+        ScriptedDialogs p;
         QVERIFY(LocateMedium(c.sets(), QStringLiteral("VHS-SB"), 1, true));
 
         // Three films may not become a DVD while the one-film rule is on.
@@ -262,7 +261,7 @@ private slots:
         QCOMPARE(p.shown().size(), 1);
         QCOMPARE(p.last().caption, QStringLiteral("Sind Sie sicher?"));
         QCOMPARE(p.last().kind, QStringLiteral("MessageBox"));
-        QCOMPARE(p.last().buttons.size(), 2);
+        QCOMPARE(p.last().buttons, platform::MessageButtons::YesNo);
         QCOMPARE(p.last().text, KindChangeQuestion(QStringLiteral("VHS-SB"), QStringLiteral("DVD")));
         QCOMPARE(c.media(), (QStringList{"VHS-SB/1", "VHS-SB/2"}));
         QCOMPARE(c.Table1.fieldByName(QStringLiteral("Free1"))->asString(), QStringLiteral("Notiz"));
@@ -315,7 +314,7 @@ private slots:
         c.addMedium(QStringLiteral("VHS-SB"), 1, 240, {{1, 90}});
         c.addMedium(QStringLiteral("VHS-SB"), 2, 240);
         c.open();
-        kit::ScriptedPresenter p;
+        ScriptedDialogs p;
         QVERIFY(LocateMedium(c.sets(), QStringLiteral("VHS-SB"), 1, true));
         // Emptied or a blank, even with Yes ready for the question: refused
         // before it, the old kind back, nothing renamed.
@@ -345,7 +344,7 @@ private slots:
     void oneFilmRuleMenuToggles()
     {
         // The setting follows and is saved at once, in a store of the test's own.
-        SettingsFixture settings;
+        AppFixture settings;
         settings.setUp();
         Collection c;
         c.addMedium(QStringLiteral("VHS-SB"), 1);
@@ -371,13 +370,13 @@ private slots:
         Collection c;
         c.addMedium(QStringLiteral("VHS-SB"), 1);
         c.open();
-        kit::ScriptedPresenter p;
+        ScriptedDialogs p;
         c.Table1.edit();
         setField(c.Table1, "Verleihdatum", QDate(2026, 12, 1));
         c.Table1.post();
         QCOMPARE(p.shown().size(), 1);
         QCOMPARE(p.last().caption, QStringLiteral("Korrektur!"));
-        QCOMPARE(p.last().kind, QStringLiteral("TWMsgBoxMetal"));
+        QCOMPARE(p.last().kind, QStringLiteral("Notice"));
         QVERIFY(c.Table1.fieldByName(QStringLiteral("Verleihdatum"))->isNull());
         QCOMPARE(c.Table1.state(), engine::DataSetState::Browse);
 
@@ -456,7 +455,7 @@ private slots:
         c.addMedium(QStringLiteral("VHS-SB"), 2, 240);
         MediumRecords &r = c.open();
         r.networkMode = true;
-        kit::ScriptedPresenter p;
+        ScriptedDialogs p;
         bool sawLock = false;
         // Cancel of the split dialog.
         r.doors().execSplitFreeDialog = [&](int &, bool &) {
@@ -609,7 +608,7 @@ private slots:
         c.addMedium(QStringLiteral("VHS-SB"), 1, 240,
                     {{1, 30}, {2, 60, false, true, QStringLiteral("Frei")}, {3, 20}, {4, 10}});
         MediumRecords &r = c.open();
-        kit::ScriptedPresenter p;
+        ScriptedDialogs p;
         int redraws = 0;
         QList<int> cards;
         r.doors().filmsChanged = [&] { ++redraws; };
@@ -650,7 +649,7 @@ private slots:
         p.answer(mrOk);
         QVERIFY(r.SpB5PushDownClick());
         QCOMPARE(p.last().caption, QStringLiteral("Achtung!"));
-        QCOMPARE(p.last().buttons.size(), 2);
+        QCOMPARE(p.last().buttons, platform::MessageButtons::OkCancel);
         const QStringList films = c.films();
         QCOMPARE(films.mid(4), (QStringList{"VHS-SB/1/6 Film 5", "VHS-SB/1/7 Film 6", "VHS-SB/1/8 Film 8"}));
 
@@ -731,7 +730,7 @@ private slots:
         }
         QList<NumberingMenuState> menus;
         c.rec->doors().onNumberingMenu = [&](NumberingMenuState s) { menus << s; };
-        kit::ScriptedPresenter p;
+        ScriptedDialogs p;
         c.Table1.open();
         QCOMPARE(p.shown().size(), 1);
         QCOMPARE(p.last().caption, QStringLiteral("Indexfehler"));
@@ -774,6 +773,3 @@ private slots:
 
 QTEST_MAIN(TstMediumRecords)
 #include "tst_mediumrecords.moc"
-
-// The record rules' boxes reach the scripted presenters through the program's dialogs.
-static ProgramDialogs programDialogs;
