@@ -1,5 +1,5 @@
 #include "app/settings.h"
-#include "app/settingsfixture.h"
+#include "app/appfixture.h"
 #include "data/backup.h"
 #include "data/killchild.h"
 #include "data/freefieldlabels.h"
@@ -10,9 +10,7 @@
 #include "exchange/paradoxtable.h"
 #include "exchange/paradoxwriter.h"
 
-#include <QApplication>
-#include <QDialog>
-#include <QLineEdit>
+#include <QGuiApplication>
 #include <QtTest>
 
 namespace {
@@ -64,7 +62,7 @@ const QList<PxColumn> CassetteColumnsA = {
 class TstOldImport : public QObject
 {
     Q_OBJECT
-    SettingsFixture fx;
+    AppFixture fx;
     QString oldDir;
 
     QString oldBase(const char *name = "Videos") const { return oldDir + QLatin1Char('/') + QLatin1String(name); }
@@ -352,15 +350,14 @@ private slots:
         QCOMPARE(valueOf(films, "Titel").toString(), QStringLiteral("Schöne Grüße Ø"));
     }
 
-    void protectedPersonTableAsksThroughThePresenter()
+    void protectedPersonTableAsksForThePassword()
     {
         writeGenerationC(oldBase());
         WriteParadoxTable(oldBase() + QStringLiteral(".Pers.DB"), {{"Name", pxfAlpha, 40}}, {{QStringLiteral("Jörg")}}, "geheim");
         put(oldBase() + QStringLiteral(".Pers.LAB"), "p\r\n");
-        fx.presenter->answerDialog(
-            [](QDialog &d) { d.findChild<QLineEdit *>(QStringLiteral("Edit1"))->setText(QStringLiteral("geheim")); });
+        fx.dialogs->answerPassword(QStringLiteral("geheim"));
         QVERIFY(!ImportOldDatabaseFile(oldBase(), false).isEmpty());
-        QCOMPARE(fx.presenter->shown().first().kind, QStringLiteral("TDPwd"));
+        QCOMPARE(fx.dialogs->shown().first().kind, QStringLiteral("Password"));
         engine::Table persons;
         persons.setTableName(DBsDir + QStringLiteral("Videos/DB/Pers.DB"));
         persons.open();
@@ -370,8 +367,8 @@ private slots:
         QDir(DBsDir).removeRecursively();
         QDir().mkpath(DBsDir);
         engine::Session::instance().removeAllPasswords();
-        fx.presenter->clear();
-        fx.presenter->answerDialog([](QDialog &) {}, mrCancel);
+        fx.dialogs->clear();
+        fx.dialogs->answer(mrCancel);
         QVERIFY(ImportOldDatabaseFile(oldBase(), false).isEmpty());
         QVERIFY(!QFileInfo::exists(DBsDir + QStringLiteral("Videos")));
     }
@@ -389,13 +386,12 @@ private slots:
                           {{QStringLiteral("VHS-SB"), 1, 240, {}, {}, {}, {}, {}, {}, QStringLiteral("Band-Notiz ß")},
                            {QStringLiteral("DVD"), 3, 0}},
                           "geheim");
-        fx.presenter->answerDialog(
-            [](QDialog &d) { d.findChild<QLineEdit *>(QStringLiteral("Edit1"))->setText(QStringLiteral("geheim")); });
+        fx.dialogs->answerPassword(QStringLiteral("geheim"));
         QVERIFY(!ImportOldDatabaseFile(oldBase(), false).isEmpty());
         // Both tables are read with the password given once.
         int asked = 0;
-        for (const auto &shown : fx.presenter->shown())
-            asked += shown.kind == QStringLiteral("TDPwd") ? 1 : 0;
+        for (const auto &shown : fx.dialogs->shown())
+            asked += shown.kind == QStringLiteral("Password") ? 1 : 0;
         QCOMPARE(asked, 1);
         engine::Table media;
         media.setTableName(DBsDir + QStringLiteral("Videos/DB/Med.DB"));
@@ -434,26 +430,26 @@ private slots:
         QDir().mkpath(DBsDir + QStringLiteral("Videos/DB"));
         put(DBsDir + QStringLiteral("Videos.tarvo"), "6.0\r\n");
         put(DBsDir + QStringLiteral("Videos/DB/Med.DB"), "meine Daten");
-        fx.presenter->answer(mrNo);
+        fx.dialogs->answer(mrNo);
         QVERIFY(ImportOldDatabaseFile(oldBase(), false).isEmpty());
         QCOMPARE(readAll(DBsDir + QStringLiteral("Videos/DB/Med.DB")), QByteArray("meine Daten"));
         QCOMPARE(fx.captions().first(), QStringLiteral("Konflikt"));
         // The open database is refused outright.
         DBBase = DBsDir + QStringLiteral("Videos/");
-        fx.presenter->clear();
+        fx.dialogs->clear();
         QVERIFY(ImportOldDatabaseFile(oldBase(), false).isEmpty());
         QCOMPARE(fx.captions(), QStringList{QStringLiteral("Fehler beim Import")});
         DBBase.clear();
         // A failed import puts the existing database back.
-        fx.presenter->clear();
+        fx.dialogs->clear();
         put(oldBase() + QStringLiteral(".Film.DB"), "zerstört");
-        fx.presenter->answer(mrYes);
+        fx.dialogs->answer(mrYes);
         QVERIFY(ImportOldDatabaseFile(oldBase(), false).isEmpty());
         QCOMPARE(readAll(DBsDir + QStringLiteral("Videos/DB/Med.DB")), QByteArray("meine Daten"));
         QCOMPARE(QDir(DBsDir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 2);
         // Agreed: replaced as a whole.
         writeGenerationC(oldBase());
-        fx.presenter->answer(mrYes);
+        fx.dialogs->answer(mrYes);
         QVERIFY(!ImportOldDatabaseFile(oldBase(), false).isEmpty());
         QVERIFY(readAll(DBsDir + QStringLiteral("Videos/DB/Med.DB")) != QByteArray("meine Daten"));
         QCOMPARE(QDir(DBsDir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 2);
@@ -640,7 +636,7 @@ private slots:
         }
         const QByteArray before = FolderHash(oldDir);
         QVERIFY(ImportOldDatabaseFile(oldBase(), true).isEmpty());
-        QVERIFY(fx.presenter->shown().last().text.contains(QStringLiteral("Datei endet")));
+        QVERIFY(fx.dialogs->shown().last().text.contains(QStringLiteral("Datei endet")));
         QVERIFY(!QFileInfo::exists(DBsDir + QStringLiteral("Videos")));
         QVERIFY(!QFileInfo::exists(DBsDir + QStringLiteral("Videos.tarvo")));
         QCOMPARE(FolderHash(oldDir), before);
@@ -737,10 +733,10 @@ private slots:
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
     // The child of the kill test: one import of generation B into DBsDir.
     if (argc == 5 && qstrcmp(argv[1], "--import") == 0) {
-        SettingsFixture fx;
+        AppFixture fx;
         fx.setUp();
         InitSettingsDefaults(QString::fromLocal8Bit(argv[2]));
         DBsDir = QString::fromLocal8Bit(argv[3]);
