@@ -1,5 +1,5 @@
 #include "app/settings.h"
-#include "app/appfixture.h"
+#include "app/settingsfixture.h"
 #include "data/backup.h"
 #include "data/killchild.h"
 #include "data/freefieldlabels.h"
@@ -10,7 +10,9 @@
 #include "exchange/paradoxtable.h"
 #include "exchange/paradoxwriter.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
 #include <QtTest>
 
 namespace {
@@ -62,7 +64,7 @@ const QList<PxColumn> CassetteColumnsA = {
 class TstOldImport : public QObject
 {
     Q_OBJECT
-    AppFixture fx;
+    SettingsFixture fx;
     QString oldDir;
 
     QString oldBase(const char *name = "Videos") const { return oldDir + QLatin1Char('/') + QLatin1String(name); }
@@ -350,14 +352,15 @@ private slots:
         QCOMPARE(valueOf(films, "Titel").toString(), QStringLiteral("Schöne Grüße Ø"));
     }
 
-    void protectedPersonTableAsksForThePassword()
+    void protectedPersonTableAsksThroughThePresenter()
     {
         writeGenerationC(oldBase());
         WriteParadoxTable(oldBase() + QStringLiteral(".Pers.DB"), {{"Name", pxfAlpha, 40}}, {{QStringLiteral("Jörg")}}, "geheim");
         put(oldBase() + QStringLiteral(".Pers.LAB"), "p\r\n");
-        fx.dialogs->answerPassword(QStringLiteral("geheim"));
+        fx.presenter->answerDialog(
+            [](QDialog &d) { d.findChild<QLineEdit *>(QStringLiteral("Edit1"))->setText(QStringLiteral("geheim")); });
         QVERIFY(!ImportOldDatabaseFile(oldBase(), false).isEmpty());
-        QCOMPARE(fx.dialogs->shown().first().kind, QStringLiteral("Password"));
+        QCOMPARE(fx.presenter->shown().first().kind, QStringLiteral("TDPwd"));
         engine::Table persons;
         persons.setTableName(DBsDir + QStringLiteral("Videos/DB/Pers.DB"));
         persons.open();
@@ -367,8 +370,8 @@ private slots:
         QDir(DBsDir).removeRecursively();
         QDir().mkpath(DBsDir);
         engine::Session::instance().removeAllPasswords();
-        fx.dialogs->clear();
-        fx.dialogs->answer(mrCancel);
+        fx.presenter->clear();
+        fx.presenter->answerDialog([](QDialog &) {}, mrCancel);
         QVERIFY(ImportOldDatabaseFile(oldBase(), false).isEmpty());
         QVERIFY(!QFileInfo::exists(DBsDir + QStringLiteral("Videos")));
     }
@@ -386,12 +389,13 @@ private slots:
                           {{QStringLiteral("VHS-SB"), 1, 240, {}, {}, {}, {}, {}, {}, QStringLiteral("Band-Notiz ß")},
                            {QStringLiteral("DVD"), 3, 0}},
                           "geheim");
-        fx.dialogs->answerPassword(QStringLiteral("geheim"));
+        fx.presenter->answerDialog(
+            [](QDialog &d) { d.findChild<QLineEdit *>(QStringLiteral("Edit1"))->setText(QStringLiteral("geheim")); });
         QVERIFY(!ImportOldDatabaseFile(oldBase(), false).isEmpty());
         // Both tables are read with the password given once.
         int asked = 0;
-        for (const auto &shown : fx.dialogs->shown())
-            asked += shown.kind == QStringLiteral("Password") ? 1 : 0;
+        for (const auto &shown : fx.presenter->shown())
+            asked += shown.kind == QStringLiteral("TDPwd") ? 1 : 0;
         QCOMPARE(asked, 1);
         engine::Table media;
         media.setTableName(DBsDir + QStringLiteral("Videos/DB/Med.DB"));
@@ -430,26 +434,26 @@ private slots:
         QDir().mkpath(DBsDir + QStringLiteral("Videos/DB"));
         put(DBsDir + QStringLiteral("Videos.tarvo"), "6.0\r\n");
         put(DBsDir + QStringLiteral("Videos/DB/Med.DB"), "meine Daten");
-        fx.dialogs->answer(mrNo);
+        fx.presenter->answer(mrNo);
         QVERIFY(ImportOldDatabaseFile(oldBase(), false).isEmpty());
         QCOMPARE(readAll(DBsDir + QStringLiteral("Videos/DB/Med.DB")), QByteArray("meine Daten"));
         QCOMPARE(fx.captions().first(), QStringLiteral("Konflikt"));
         // The open database is refused outright.
         DBBase = DBsDir + QStringLiteral("Videos/");
-        fx.dialogs->clear();
+        fx.presenter->clear();
         QVERIFY(ImportOldDatabaseFile(oldBase(), false).isEmpty());
         QCOMPARE(fx.captions(), QStringList{QStringLiteral("Fehler beim Import")});
         DBBase.clear();
         // A failed import puts the existing database back.
-        fx.dialogs->clear();
+        fx.presenter->clear();
         put(oldBase() + QStringLiteral(".Film.DB"), "zerstört");
-        fx.dialogs->answer(mrYes);
+        fx.presenter->answer(mrYes);
         QVERIFY(ImportOldDatabaseFile(oldBase(), false).isEmpty());
         QCOMPARE(readAll(DBsDir + QStringLiteral("Videos/DB/Med.DB")), QByteArray("meine Daten"));
         QCOMPARE(QDir(DBsDir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 2);
         // Agreed: replaced as a whole.
         writeGenerationC(oldBase());
-        fx.dialogs->answer(mrYes);
+        fx.presenter->answer(mrYes);
         QVERIFY(!ImportOldDatabaseFile(oldBase(), false).isEmpty());
         QVERIFY(readAll(DBsDir + QStringLiteral("Videos/DB/Med.DB")) != QByteArray("meine Daten"));
         QCOMPARE(QDir(DBsDir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 2);
@@ -636,7 +640,7 @@ private slots:
         }
         const QByteArray before = FolderHash(oldDir);
         QVERIFY(ImportOldDatabaseFile(oldBase(), true).isEmpty());
-        QVERIFY(fx.dialogs->shown().last().text.contains(QStringLiteral("Datei endet")));
+        QVERIFY(fx.presenter->shown().last().text.contains(QStringLiteral("Datei endet")));
         QVERIFY(!QFileInfo::exists(DBsDir + QStringLiteral("Videos")));
         QVERIFY(!QFileInfo::exists(DBsDir + QStringLiteral("Videos.tarvo")));
         QCOMPARE(FolderHash(oldDir), before);
@@ -733,10 +737,10 @@ private slots:
 
 int main(int argc, char **argv)
 {
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     // The child of the kill test: one import of generation B into DBsDir.
     if (argc == 5 && qstrcmp(argv[1], "--import") == 0) {
-        AppFixture fx;
+        SettingsFixture fx;
         fx.setUp();
         InitSettingsDefaults(QString::fromLocal8Bit(argv[2]));
         DBsDir = QString::fromLocal8Bit(argv[3]);
