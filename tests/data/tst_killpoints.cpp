@@ -227,7 +227,10 @@ int RunOperation(const QString &root, const QString &what)
         tables.t11.close();
         SetTablePassword(tables.t1, kPassword);
     } else if (what == QLatin1String("printed")) {
-        ok = SetPrintedFlag(tables.t1, TMediumSelection{nullptr, QStringLiteral("WHERE Nr > 0")}, true) > 0;
+        TMediumNrPairCollection media;
+        for (int nr = 2; nr <= 40; ++nr)
+            media.AddPair(QStringLiteral("VHS-SB"), nr);
+        ok = SetPrintedFlag(tables.t1, TMediumSelection{&media}, true) > 0;
     } else if (what == QLatin1String("export")) {
         TableExportOptions options;
         options.fileName = ExportFile(root);
