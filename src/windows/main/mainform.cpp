@@ -349,6 +349,7 @@ void TMainform::FormShow()
     // it is painted first, and the counts follow from the event loop.
     m_countsAfterPaint = true;
     Status1->installEventFilter(this);
+    const QScopedValueRollback<bool> withoutCounts(m_withoutCounts, true);
     UpdateStatusLine();
 }
 
@@ -521,8 +522,8 @@ bool TMainform::eventFilter(QObject *watched, QEvent *event)
     if (watched == Status1 && event->type() == QEvent::Paint && m_countsAfterPaint) {
         Status1->removeEventFilter(this);
         QTimer::singleShot(0, this, [this] {
-            m_countsAfterPaint = false;
-            UpdateStatusLine();
+            if (m_countsAfterPaint)
+                UpdateStatusLine();
         });
         return tOzoFormMetal::eventFilter(watched, event);
     }

@@ -271,7 +271,9 @@ void TMainform::UpdateStatusLine()
     if (m_holdViews)
         return;
     const bool open = Table1->active();
-    const bool count = open && !m_countsAfterPaint;
+    const bool count = open && !m_withoutCounts;
+    if (count)
+        m_countsAfterPaint = false;
     const StatusLine s = StatusLineTexts(open, open && Table1->filtered(), count ? Table1->recordCount() : 0,
                                          count && Table2->active() ? Table2->recordCount() : 0,
                                          Table1->tableName());
