@@ -1,6 +1,6 @@
 #include "dbui/dbcombobox.h"
 
-#include "dbui/fieldtext.h"
+#include "engine/fieldtext.h"
 #include "engine/field.h"
 
 #include <QKeyEvent>
@@ -14,7 +14,7 @@ DbComboBox::DbComboBox(QWidget *parent)
 {
     setInsertPolicy(QComboBox::NoInsert);
     setStyle(DropDown);
-    m_link->setWriter([this] { field()->setValue(parseText(*field(), text())); });
+    m_link->setWriter([this] { field()->setValue(engine::parseText(*field(), text())); });
     wireLink(this, &DbComboBox::showField, &DbComboBox::updateEditable, &DbComboBox::editRefused);
     connect(this, &QComboBox::activated, this, &DbComboBox::picked);
 }
@@ -65,7 +65,7 @@ void DbComboBox::showField()
         if (le->maxLength() != (size > 0 ? size : 32767))
             le->setMaxLength(size > 0 ? size : 32767);
     }
-    const QString value = f ? editText(f->dataType(), f->value()) : QString();
+    const QString value = f ? engine::editText(f->dataType(), f->value()) : QString();
     if (value != text())
         setText(value);
 }

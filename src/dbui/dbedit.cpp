@@ -1,6 +1,6 @@
 #include "dbui/dbedit.h"
 
-#include "dbui/fieldtext.h"
+#include "engine/fieldtext.h"
 #include "engine/field.h"
 
 #include <QKeyEvent>
@@ -12,7 +12,7 @@ DbEdit::DbEdit(QWidget *parent)
     , FieldControl(this)
 {
     m_link->watch(this);
-    m_link->setWriter([this] { field()->setValue(parseText(*field(), text())); });
+    m_link->setWriter([this] { field()->setValue(engine::parseText(*field(), text())); });
     wireLink(this, &DbEdit::showField, &DbEdit::updateEditable, &DbEdit::editRefused);
     connect(this, &QLineEdit::textEdited, m_link, &FieldLink::setModified);
 }
@@ -25,7 +25,7 @@ void DbEdit::showField()
     // only when it really changes.
     if (maxLength() != (size > 0 ? size : 32767))
         setMaxLength(size > 0 ? size : 32767);
-    const QString text = f ? editText(f->dataType(), f->value()) : QString();
+    const QString text = f ? engine::editText(f->dataType(), f->value()) : QString();
     if (text != this->text())
         setText(text);
 }
