@@ -7,6 +7,7 @@
 #include "data/databasefiles.h"
 #include "data/databaseplaces.h"
 #include "data/freefieldlabels.h"
+#include "data/persons.h"
 #include "data/tablerepair.h"
 #include "data/tableschemas.h"
 #include "data/tabletools.h"
@@ -18,6 +19,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <vector>
 
 TDatabaseTables DBTables;
 
@@ -161,6 +164,61 @@ void postPending(engine::Table *t)
 void showEngineError(const engine::EngineError &e, const QString &caption)
 {
     AppMessage(e.message(), caption, platform::MessageIcon::Error);
+}
+
+// The remaining-time filter of the media cursors reads the films of each
+// medium: while the tables are switched it is off, and it is applied again
+// once every table points at one database.
+class TFilterPause
+{
+public:
+    TFilterPause()
+    {
+        for (engine::Table *t : {DBTables.Table1, DBTables.Table11})
+            if (t && t->filtered()) {
+                m_paused.push_back(t);
+                t->setFiltered(false);
+            }
+    }
+    ~TFilterPause() { resume(); }
+    TFilterPause(const TFilterPause &) = delete;
+    TFilterPause &operator=(const TFilterPause &) = delete;
+
+    void resume()
+    {
+        for (engine::Table *t : m_paused) {
+            try {
+                t->setFiltered(true);
+            } catch (const engine::EngineError &) {
+                // The set reads again when the user moves; its open reported.
+            }
+        }
+        m_paused.clear();
+    }
+
+private:
+    std::vector<engine::Table *> m_paused;
+};
+
+// Before the open database is left (another one opened, the same one again,
+// a new one made), the windows bound to its tables give up their hold and
+// what was typed into the cards and not yet posted is posted. False when a
+// window or a post refuses: the database stays open, the input kept.
+bool leaveOpenDatabase()
+{
+    if (doors().LeaveDatabase && !doors().LeaveDatabase())
+        return false;
+    for (engine::Table *t : {DBTables.Table1, DBTables.FilmTable, DBTables.PersTable}) {
+        try {
+            postPending(t);
+        } catch (const engine::Abort &) {
+            return false; // the rule that refused has said why
+        } catch (const engine::EngineError &e) {
+            showEngineError(e, QStringLiteral("Datenbank-Fehler"));
+            return false;
+        }
+    }
+    return true;
 }
 
 // Every data set pointed at the database (the person table at persBase),
@@ -325,12 +383,14 @@ QString WrongPasswordAtStartText(const QString &base)
 bool CreateAndOpenDatabase(const QString &name, bool copyCategories, bool copyCaptions)
 {
     const TDatabasePlaces places = TDatabasePlaces::fromName(name);
+    if (!leaveOpenDatabase())
+        return false;
     if (!CreateDatabaseFiles(places, copyCategories, copyCaptions))
         return false;
+    TFilterPause filterPause;
     const TDatabaseSnapshot before = TDatabaseSnapshot::take();
     DBBase = places.Base;
-    if (PersDBFile.isEmpty())
-        PersBase = places.PersBase;
+    PersBase = PersonBaseFor(places.Base, PersDBFile);
     CallDoor(doors().FreeCategoryDialog);
     CloseDatabaseTables();
     setRecordTablesReadOnly(false);
@@ -345,6 +405,7 @@ bool CreateAndOpenDatabase(const QString &name, bool copyCategories, bool copyCa
         before.restore();
         return false;
     }
+    filterPause.resume();
     if (doors().SetEditing)
         doors().SetEditing(true);
     if (copyCaptions)
@@ -361,6 +422,9 @@ TOpenResult OpenDatabaseFile(const QString &fileName)
     // Any other ending ends the command with the open database untouched.
     if (!kassDb && !oldestDb && !tarvo)
         return TOpenResult::Cancelled;
+    if (!leaveOpenDatabase())
+        return TOpenResult::Failed;
+    TFilterPause filterPause;
 
     const TDatabaseSnapshot before = TDatabaseSnapshot::take();
     const QString oldName = nameOf(DBTables.Table1);
@@ -442,10 +506,16 @@ TOpenResult OpenDatabaseFile(const QString &fileName)
                 before.restore();
             return TOpenResult::Failed;
         }
-        // The person table, unless the user keeps one for all databases.
-        if (PersDBFile.isEmpty()) {
+        // The person table: the database's own, unless the user keeps one
+        // for all databases and that table still exists. A shared table is
+        // opened when it is not yet the one in use (no database before).
+        const QString persBase = PersonBaseFor(DBBase, PersDBFile);
+        const bool ownPersons = persBase == shown.PersBase;
+        if (DBTables.PersTable
+            && (ownPersons || nameOf(DBTables.PersTable) != persBase + QStringLiteral(".DB")
+                || !DBTables.PersTable->active())) {
             closeTable(DBTables.PersTable);
-            PersBase = shown.PersBase;
+            PersBase = persBase;
             setName(DBTables.PersTable, PersBase + QStringLiteral(".DB"));
             try {
                 openTable(DBTables.PersTable);
@@ -460,7 +530,7 @@ TOpenResult OpenDatabaseFile(const QString &fileName)
                                    + e.message(),
                                QStringLiteral("Fehler"), platform::MessageIcon::Error);
                     ok = true;
-                } else if (!QFileInfo::exists(PersBase + QStringLiteral(".DB"))
+                } else if (ownPersons
                     && AppMessage(QStringLiteral("Medien- und Film-Tabelle von ") + DBBase
                                       + QStringLiteral(" wurden erfolgreich geöffnet, aber die Personen-Tabelle fehlt!\r"
                                                        "Wenn Sie OK wählen, wird eine neue (leere) Personen-Tabelle "
@@ -504,6 +574,7 @@ TOpenResult OpenDatabaseFile(const QString &fileName)
         }
     }
 
+    filterPause.resume();
     if (DBTables.Table1 && DBTables.Table1->active())
         DBTables.Table1->first();
     CallDoor(doors().AdjustLabelPreview);

@@ -189,8 +189,10 @@ bool FieldLink::isEditKey(const QKeyEvent *event, bool multiLine)
     }
     if (event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))
         return false;
+    // A character beyond the 16-bit range (an emoji) comes as two halves:
+    // the character they make counts.
     const QString text = event->text();
-    return !text.isEmpty() && (text.at(0).isPrint() || text.at(0) == QLatin1Char('\t'));
+    return !text.isEmpty() && (QChar::isPrint(text.toUcs4().value(0)) || text.at(0) == QLatin1Char('\t'));
 }
 
 void FieldLink::watch(QWidget *editor)
@@ -212,7 +214,9 @@ bool FieldLink::eventFilter(QObject *watched, QEvent *event)
     case QEvent::KeyPress: {
         auto *key = static_cast<QKeyEvent *>(event);
         const bool multiLine = m_editor->property("dbuiMultiLine").toBool();
-        if (key->key() == Qt::Key_Tab && !multiLine)
+        // Tab and Shift+Tab move on, in a memo as in a one-line field.
+        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+            && !(key->modifiers() & Qt::ControlModifier))
             break;
         if (onKeyPress) {
             QChar ch;

@@ -164,6 +164,34 @@ private slots:
         QVERIFY(ExecAttachmentExport(nullptr, AttachmentKind::Film, x.films, {}));
         QCOMPARE(fixture::readAll(file), QByteArray("Eins\r\n\r\n\r\nEin Memo\r\n"));
     }
+
+    void charactersTheCodePageLacksAreAskedAbout()
+    {
+        Exports x;
+        x.addFilm({QStringLiteral("DVD"), 1, 1, QStringLiteral("Party 🎉"), QString(), 90, false, false, {}, {}, {},
+                   QStringLiteral("七人の侍")});
+        x.films.first();
+        const QString file = x.path(QStringLiteral("anhang.txt"));
+        kit::ScriptedPresenter p;
+        auto exportWith = [&](TModalResult answer) {
+            p.clear();
+            p.answerDialog([&](QDialog &d) { static_cast<TDAnhExport &>(d).SetFileName(file); });
+            p.answer(answer);
+            return ExecAttachmentExport(nullptr, AttachmentKind::Film, x.films, {});
+        };
+        // Cancel: no file, and no error box after the question.
+        QVERIFY(!exportWith(mrCancel));
+        QCOMPARE(p.shown().size(), 2);
+        QCOMPARE(p.last().caption, QStringLiteral("Zeichensatz"));
+        QVERIFY(p.last().text.startsWith(QStringLiteral("2 Werte enthalten Zeichen")));
+        QVERIFY(!QFile::exists(file));
+        // Yes: UTF-8 with every character.
+        QVERIFY(exportWith(mrYes));
+        QCOMPARE(fixture::readAll(file), QStringLiteral("Party 🎉\r\n\r\n\r\n七人の侍\r\n").toUtf8());
+        // No: the Windows code page with "?" in their place.
+        QVERIFY(exportWith(mrNo));
+        QCOMPARE(fixture::readAll(file), QByteArray("Party ??\r\n\r\n\r\n????\r\n"));
+    }
 };
 
 QTEST_MAIN(TstExportDialogs)

@@ -8,6 +8,7 @@
 #include "data/tableschemas.h"
 #include "engine/table.h"
 #include "engine/tablefile.h"
+#include "platform/textfile.h"
 #include "kit/dragdrop.h"
 #include "kit/enterexitbutton.h"
 #include "kit/ozocheck.h"
@@ -60,6 +61,13 @@ class TestCaptionDialogs : public QObject
         media->post();
     }
 
+    // The categories as the program holds them after loading "KAT".
+    void storeCategories()
+    {
+        QVERIFY(SaveCategories(CategoryFilePath(DBBase), CategoryTable));
+        CategoryFileBytes = FormatCategories(CategoryTable);
+    }
+
     int labRows(const QString &set)
     {
         engine::Table *lab = CaptionTable();
@@ -94,6 +102,7 @@ private slots:
         DBTables.FilmTable = films.get();
         ResetFreeFieldLabels();
         CategoryTable = TCategoryTable{};
+        CategoryFileBytes.clear();
     }
 
     void cleanup()
@@ -257,6 +266,7 @@ private slots:
         CategoryTable[0].name = "Keine";
         CategoryTable[1].name = "Krimi";
         CategoryTable[2].name = "Western";
+        storeCategories();
         films->append();
         films->fieldByName("Medium")->setAsString("DVD");
         films->fieldByName("KassNr")->setAsInteger(1);
@@ -299,6 +309,7 @@ private slots:
     void categoryRename()
     {
         CategoryTable[3].name = "Alt";
+        storeCategories();
         kit::ScriptedPresenter p;
         p.answerDialog([](QDialog &d) {
             auto &k = static_cast<TDKatSymb &>(d);
@@ -313,6 +324,31 @@ private slots:
             return b.caption == QLatin1String("Kategoriename") && b.input == QLatin1String("Alt");
         }));
         QCOMPARE(CategoryTable[3].name, QStringLiteral("Neu"));
+    }
+
+    // Another program swapped two categories after this one loaded them:
+    // opening the editor and closing it with "Fertig" writes nothing and
+    // shows the other program's order.
+    void categoryEditorKeepsAnotherProgramsChange()
+    {
+        CategoryTable[0].name = "Keine";
+        CategoryTable[1].name = "Komödie";
+        CategoryTable[2].name = "Trickfilm";
+        storeCategories();
+        TCategoryTable other = CategoryTable;
+        std::swap(other[1], other[2]);
+        QVERIFY(SaveCategories(CategoryFilePath(DBBase), other));
+        const QByteArray theirs = FormatCategories(other);
+        kit::ScriptedPresenter p;
+        p.answerDialog([](QDialog &d) {
+            auto &k = static_cast<TDKatSymb &>(d);
+            QCOMPARE(k.StringGrid1->item(1, 2)->text(), QStringLiteral("Trickfilm"));
+            k.BtnFertig->click();
+        });
+        ExecCategoryEditor();
+        QCOMPARE(platform::readFileBytes(CategoryFilePath(DBBase)).value(), theirs);
+        QCOMPARE(CategoryTable, other);
+        QCOMPARE(p.shown().size(), 1); // the editor only, no box
     }
 
     void findCategory()

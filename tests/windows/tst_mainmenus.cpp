@@ -854,9 +854,9 @@ private slots:
         // Gone with the window: every door that reaches it; the others stay.
         fx.form.reset();
         Mainform = nullptr;
-        for (bool set : {bool(db.SetEditing), bool(db.BeforeDatabaseCommand), bool(db.NewDatabaseTour),
-                         bool(db.ImportTour), bool(db.LockButtonHint), bool(rec.onNumberingMenu),
-                         bool(rec.resetInsertFocus), bool(rec.afterPostRefresh), bool(rec.afterDeleteRefresh),
+        for (bool set : {bool(db.SetEditing), bool(db.BeforeDatabaseCommand), bool(db.LeaveDatabase),
+                         bool(db.NewDatabaseTour), bool(db.ImportTour), bool(db.LockButtonHint),
+                         bool(rec.onNumberingMenu), bool(rec.resetInsertFocus), bool(rec.afterPostRefresh), bool(rec.afterDeleteRefresh),
                          bool(rec.filmsChanged), bool(rec.showFilmWindow), bool(rec.execSplitFreeDialog)})
             QVERIFY(!set);
         QVERIFY(db.ImportOldDatabase);

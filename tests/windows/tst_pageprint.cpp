@@ -4,6 +4,7 @@
 // selection question, the abort texts, the back side as a second file, and
 // the ladder's questions answered through the presenter.
 #include "cardfixture.h"
+#include "print/layoutcheck.h"
 
 #include "app/settings.h"
 #include "dbui/datasource.h"
@@ -116,6 +117,13 @@ void keepScreen(const QString &pdf, const QString &dir, const QString &name)
         firstPage(pdf, dir, 100).save(out + QLatin1Char('/') + name);
 }
 
+// The layout check on the words of an A4 job at 254 dpi: none off the
+// sheet, none over another.
+QStringList pdfFindings(const QString &pdf)
+{
+    return layoutcheck::checkWords(layoutcheck::readPdfWords(pdf, 254), QSize(2100, 2970));
+}
+
 int pageCount(const QString &pdf)
 {
     QProcess p;
@@ -213,6 +221,7 @@ private slots:
         PrintFilmPage(w);
         QVERIFY(QFile::exists(pdf));
         QCOMPARE(pageCount(pdf), 1);
+        QVERIFY2(pdfFindings(pdf).isEmpty(), qPrintable(pdfFindings(pdf).join(QStringLiteral("; "))));
         const QList<Word> ws = words(pdf);
         // The header and the title at the 17 mm margin.
         const Word *header = find(ws, QStringLiteral("Band-Nr."));
@@ -396,6 +405,7 @@ private slots:
         QCOMPARE(p().shown().at(3).icon, kit::BoxIcon::Warning);
         QVERIFY(p().shown().at(3).text.startsWith(QStringLiteral("Der Text paßt nicht vollständig auf die Karte!")));
         QCOMPARE(pageCount(pdf), 2);
+        QVERIFY2(pdfFindings(pdf).isEmpty(), qPrintable(pdfFindings(pdf).join(QStringLiteral("; "))));
         const QList<Word> ws = words(pdf);
         const Word *title = find(ws, QStringLiteral("Alien"));
         QVERIFY(title);
@@ -437,6 +447,7 @@ private slots:
         PrintPersonPage(source);
         QCOMPARE(panel, (QList<bool>{true, false}));
         QCOMPARE(pageCount(pdf), 1);
+        QVERIFY2(pdfFindings(pdf).isEmpty(), qPrintable(pdfFindings(pdf).join(QStringLiteral("; "))));
         const QList<Word> ws = words(pdf);
         const Word *name = find(ws, QStringLiteral("Hitchcock,"));
         QVERIFY(name);

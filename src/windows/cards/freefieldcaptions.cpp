@@ -29,7 +29,7 @@ void InstallFreeFieldCaptions()
 void LoadDatabaseCategories()
 {
     CategoryTable = TCategoryTable{};
-    LoadCategories(CategoryFilePath(DBBase));
+    LoadCategories(CategoryFilePath(DBBase), CategoryTable, &CategoryFileBytes);
 }
 
 engine::Table *CaptionTable()

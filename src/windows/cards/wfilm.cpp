@@ -116,6 +116,7 @@ void TWFilm::buildCard()
     };
     QLabel *labelTitel = label(QStringLiteral("&Titel:"), QRect(12, 60, 80, 18));
     DBETitel = combo(QStringLiteral("DBETitel"), QStringLiteral("Titel"), QRect(96, 58, 380, 24));
+    DBETitel->link()->onTextTooLong = [this] { TitleTooLong(); };
     buddy(labelTitel, DBETitel);
     SpBTitelDoppelt = named(new TPZSpeedButton(this), QStringLiteral("SpBTitelDoppelt"));
     SpBTitelDoppelt->setGeometry(480, 58, 24, 24);

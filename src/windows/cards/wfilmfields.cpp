@@ -330,7 +330,7 @@ bool TWFilm::cardKey(QObject *watched, QKeyEvent *e)
     }
     // The title holds only so many characters.
     if ((watched == DBETitel || watched == DBETitel->lineEdit()) && !e->text().isEmpty()
-        && e->text().at(0).isPrint() && mods != Qt::ControlModifier) {
+        && QChar::isPrint(e->text().toUcs4().value(0)) && mods != Qt::ControlModifier) {
         QChar key = e->text().at(0);
         QLineEdit *le = DBETitel->lineEdit();
         const bool replacing = le && le->hasSelectedText();

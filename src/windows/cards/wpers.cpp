@@ -350,8 +350,15 @@ void TWPers::SetTables(engine::Table *persons, engine::Table *films)
         m_events.push_back(persons->beforeEdit.subscribe([this](engine::DataSet &ds) { Table1BeforeEdit(ds); }));
         m_events.push_back(persons->afterInsert.subscribe([this](engine::DataSet &ds) { Table1AfterInsert(ds); }));
         m_events.push_back(persons->afterOpen.subscribe([this](engine::DataSet &ds) { Table1AfterOpen(ds); }));
-        m_events.push_back(persons->afterClose.subscribe([this](engine::DataSet &) { ShowPersonSidePanel(0); }));
+        m_events.push_back(persons->afterClose.subscribe([this](engine::DataSet &) {
+            ShowPersonSidePanel(0);
+            clearFreeLists();
+        }));
     }
+    // A shared person table stays open while the films become another
+    // database's.
+    if (films)
+        m_events.push_back(films->afterOpen.subscribe([this](engine::DataSet &) { followTables(); }));
     SyncLock(persons && persons->active() && !persons->readOnly());
     showRecord();
 }
@@ -411,6 +418,19 @@ void TWPers::rebuildQueries()
         QueryNames->setSql(PersonListSql(SQLTableRef(Table1->tableName())));
     if (FilmTable && !FilmTable->tableName().isEmpty())
         QueryFilms->setSql(PersonFilmsSql(SQLTableRef(FilmTable->tableName()), PersonFilmFields()));
+}
+
+void TWPers::followTables()
+{
+    rebuildQueries();
+    if (ListMode != 0)
+        RefreshList();
+}
+
+void TWPers::clearFreeLists()
+{
+    for (dbui::DbComboBox *c : DBEF)
+        EmptyValueList(c);
 }
 
 void TWPers::ShowPersonSidePanel(int mode)
@@ -596,6 +616,8 @@ void TWPers::Table1BeforePost(engine::DataSet &ds)
 
 void TWPers::Table1AfterPost(engine::DataSet &)
 {
+    // A value just stored is offered on the next drop-down.
+    clearFreeLists();
     // The films that carried the old name show the new one at once.
     const bool renamed = m_renamedFilms > 0;
     m_renamedFilms = 0;
@@ -614,6 +636,7 @@ void TWPers::Table1AfterOpen(engine::DataSet &)
     Einfgen1->setEnabled(writable);
     GrafikLaden1->setEnabled(writable);
     RepairPersonPrimaryIndex(*Table1);
+    followTables();
 }
 
 void TWPers::DataSource1DataChange(engine::Field *field)

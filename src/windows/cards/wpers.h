@@ -139,6 +139,10 @@ private:
     void buildAttachments();
     void buildList();
     void rebuildQueries();
+    // The tables were opened again (another database, a restore): the side
+    // list's statements and the value lists follow them.
+    void followTables();
+    void clearFreeLists();
     void showRecord();
     bool female() const;
     bool postPending();

@@ -239,8 +239,8 @@ void TDDrckSelect::SofortClick()
     if (!PrintCurrentMediumLabel(*media, m_ctx.filmTablePath, this) || PFSetNever)
         return;
     const TMediumNrPairCollection pairs = SingleMediumPairs(kind, nr);
-    if (!TestPrintedFlag(*media, {&pairs, {}}, true))
-        AutoSetPrintedFlag(*media, {&pairs, {}}, PrintedOneQuestion);
+    if (!TestPrintedFlag(*media, {&pairs}, true))
+        AutoSetPrintedFlag(*media, {&pairs}, PrintedOneQuestion);
 }
 
 void TDDrckSelect::SpaeterClick()
@@ -336,8 +336,8 @@ void TDDrckSelect::PrintListClick()
     TMediumNrPairCollection printed;
     for (int k : r.drawn)
         printed.AddPair(m_items[itemOf[k]].Medium, m_items[itemOf[k]].Nr);
-    if (!printed.isEmpty() && !TestPrintedFlag(*media, {&printed, {}}, true))
-        AutoSetPrintedFlag(*media, {&printed, {}}, PrintedAllQuestion);
+    if (!printed.isEmpty() && !TestPrintedFlag(*media, {&printed}, true))
+        AutoSetPrintedFlag(*media, {&printed}, PrintedAllQuestion);
 }
 
 TDDrckSelect *EnsurePrintSelection(const TLabelSelectContext &ctx, QWidget *owner)

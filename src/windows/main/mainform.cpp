@@ -216,6 +216,11 @@ void TMainform::bindEvents()
         engine::Field *len = ds.findField(QStringLiteral("Len"));
         engine::Field *lent = ds.findField(QStringLiteral("Verleihdatum"));
         engine::Field *back = ds.findField(QStringLiteral("Rueckgabedatum"));
+        if (engine::Field *nr = ds.findField(QStringLiteral("Nr")); nr && !nr->isNull()) {
+            const QString negative = NegativeNumberProblem(nr->asInteger(), nr->displayLabel());
+            if (!negative.isEmpty())
+                engine::raise(engine::ErrInvalidValue, negative);
+        }
         const QString problem = MediumInputProblem(len && !len->isNull() ? len->asInteger() : 0,
                                                    lent ? lent->asDate() : QDate(), back ? back->asDate() : QDate(),
                                                    len ? len->displayLabel() : QString(),

@@ -24,32 +24,9 @@
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
-#include <QValidator>
 #include <QToolButton>
 
 using namespace mainparts;
-
-namespace {
-
-// Digits only (none at all too): what the pattern "[0-9]*" accepts, told
-// without a pattern to compile when the first value is shown.
-class DigitsValidator : public QValidator
-{
-public:
-    using QValidator::QValidator;
-    State validate(QString &input, int &pos) const override
-    {
-        for (const QChar c : std::as_const(input)) {
-            if (c < u'0' || c > u'9') {
-                pos = int(input.size());
-                return Invalid;
-            }
-        }
-        return Acceptable;
-    }
-};
-
-} // namespace
 
 void TMainform::buildToolBar()
 {
@@ -172,9 +149,9 @@ void TMainform::buildCard()
     LabelLen = makeLabel(PanelKrt, "LabelLen", QStringLiteral("&Länge:"), QRect(12, 45, 56, 18));
     DBLen = edit("DBLen", "Len", QRect(70, 42, 52, 23));
     LabelLen->setBuddy(DBLen);
-    // Number and length take digits only (a length is never negative).
-    for (dbui::DbEdit *e : {DBNr, DBLen})
-        e->setValidator(new DigitsValidator(e));
+    // Number and length take what the field takes: anything else is refused
+    // with its message when it is written, never filtered unseen; a negative
+    // length or number is refused at the post.
     LabelMin = makeLabel(PanelKrt, "LabelMin", QStringLiteral("min"), QRect(126, 45, 26, 18));
     LabelRest = makeLabel(PanelKrt, "LabelRest", QStringLiteral("Rest:"), QRect(170, 45, 36, 18));
     DBTRest = named(new dbui::DbText(PanelKrt), "DBTRest");

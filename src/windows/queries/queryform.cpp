@@ -575,6 +575,9 @@ void TQueryForm::FormClose(TCloseAction &action)
 {
     tOzoFormMetal::FormClose(action);
     CloseLabelListOf(DataSource2);
+    // The list window over the result has nothing left to show.
+    if (WListe && WListe->isVisible() && WListe->DataSet() == Query1.get())
+        WListe->close();
     Query1->close();
     CloseChartWindow();
     action = caFree;
@@ -699,6 +702,9 @@ void ExecQueryStatement(const QStringList &lines, QWidget *owner)
 {
     TQueryForm *f = EnsureQueryForm(owner);
     f->Query1->close();
+    // A statement of the user's comes without values: every parameter is
+    // asked on every run, not taken over from the statement run before.
+    f->Query1->clearSql();
     f->Query1->setSql(lines);
     f->RunQuery();
 }

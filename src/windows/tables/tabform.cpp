@@ -264,11 +264,11 @@ TTabForm::TTabForm(QWidget *parent) : tOzoFormMetal(parent)
     connect(SpBColRight, &TPZSpeedButton::Click, this, [this] { ShowNeighbourColumn(1); });
     connect(Timer1, &QTimer::timeout, PanelColTools, &QWidget::hide);
 
-    // Creation: the sort menu shows the film table's order.
-    const int sort = CurrentFilmSort();
-    MenSortTitel->setChecked(sort == 0);
-    MenSortKateg->setChecked(sort == 1);
-    MenSortNummern->setChecked(sort == 2);
+    // The sort menu shows the film table's order, also when the table opens
+    // again on its key order (another database, a backup, a pack).
+    showFilmSort();
+    if (Mainform && Mainform->FilmTable)
+        m_events.push_back(Mainform->FilmTable->afterOpen.subscribe([this](engine::DataSet &) { showFilmSort(); }));
     Create();
     SetCaption(QLatin1String(kCaption));
     SetEditMode(false);
@@ -551,6 +551,15 @@ void TTabForm::StandardClick()
 }
 
 // ---- commands --------------------------------------------------------------------------
+
+void TTabForm::showFilmSort()
+{
+    const int sort = CurrentFilmSort();
+    MenSortTitel->setChecked(sort == 0);
+    MenSortKateg->setChecked(sort == 1);
+    MenSortNummern->setChecked(sort == 2);
+    ShowFilmSortInList(sort);
+}
 
 void TTabForm::SortClick(int which)
 {
