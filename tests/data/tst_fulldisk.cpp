@@ -71,17 +71,22 @@ class TstFullDisk : public QObject
 {
     Q_OBJECT
 private slots:
-    // A post that grows the table: with no byte free (the journal does not
-    // fit) and with a little free (the journal fits, the table's growth not).
+    // A post that grows the table by a memo or a picture: with no byte free
+    // (the journal does not fit) and with a little free (the journal fits,
+    // the table's growth not).
     void postOnAFullDisk_data()
     {
         QTest::addColumn<int>("leave");
-        QTest::newRow("nichts frei") << 0;
-        QTest::newRow("16 KB frei") << 16 * 1024;
+        QTest::addColumn<QString>("field");
+        for (const QString &field : {QStringLiteral("Memo"), QStringLiteral("Grafik")}) {
+            QTest::newRow(qPrintable(field + QStringLiteral(", nichts frei"))) << 0 << field;
+            QTest::newRow(qPrintable(field + QStringLiteral(", 16 KB frei"))) << 16 * 1024 << field;
+        }
     }
     void postOnAFullDisk()
     {
         QFETCH(int, leave);
+        QFETCH(QString, field);
         SmallDisk disk(1024);
         SKIP_WITHOUT_SMALL_DISK(disk);
         const QString path = FilmsOn(disk);
@@ -92,7 +97,10 @@ private slots:
             t.setTableName(path);
             t.open();
             t.edit();
-            t.fieldByName(QStringLiteral("Memo"))->setAsString(QString(400000, QLatin1Char('n')));
+            if (field == QLatin1String("Grafik"))
+                t.fieldByName(field)->setAsBytes(QByteArray(400000, '\x5a'));
+            else
+                t.fieldByName(field)->setAsString(QString(400000, QLatin1Char('n')));
             try {
                 t.post();
                 QFAIL("posted");
