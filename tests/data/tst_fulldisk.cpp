@@ -4,6 +4,7 @@
 // The disk is a small tmpfs of the test's own; without the right to mount
 // one the tests are skipped with the reason.
 #include "data/backup.h"
+#include "data/categories.h"
 #include "data/smalldisk.h"
 #include "data/tableschemas.h"
 #include "data/tabletools.h"
@@ -195,6 +196,28 @@ private slots:
                  qPrintable(error));
         QCOMPARE(*platform::readFileBytes(file), QByteArray("alte Liste\r\n"));
         QCOMPARE(disk.entries(), QStringList{QStringLiteral("Filme.txt")});
+    }
+
+    // The category file saved on a full disk: the old file stays, and the
+    // message names it and the cause.
+    void categoriesOnAFullDisk()
+    {
+        SmallDisk disk(128);
+        SKIP_WITHOUT_SMALL_DISK(disk);
+        const QString kat = disk.filePath(QStringLiteral("KAT"));
+        TCategoryTable table;
+        table[0].name = QStringLiteral("Krimi");
+        QVERIFY(SaveCategories(kat, table));
+        const QByteArray before = *platform::readFileBytes(kat);
+        disk.fill();
+        for (TCategory &c : table)
+            c.name = QStringLiteral("Eine recht lange Kategorie, damit die Datei wächst");
+        QString error;
+        QVERIFY(!SaveCategories(kat, table, &error));
+        QVERIFY2(error.contains(QStringLiteral("KAT")) && error.contains(QStringLiteral("Der Datenträger ist voll.")),
+                 qPrintable(error));
+        QCOMPARE(*platform::readFileBytes(kat), before);
+        QCOMPARE(disk.entries(), QStringList{QStringLiteral("KAT")});
     }
 
     void backupIntoAFullDisk()
