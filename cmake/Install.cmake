@@ -11,6 +11,9 @@
 include(GNUInstallDirs)
 
 set(TARVO_APP_ID de.ozo_software.tarvo)
+# The Debian revision of the package: tarvo_<version>-<revision>_<arch>.deb,
+# its changelog's top entry (desktop/changelog.Debian.in).
+set(TARVO_DEB_RELEASE 1)
 set(TARVO_INSTALL_LIBDIR ${CMAKE_INSTALL_LIBDIR}/tarvo)
 set(TARVO_INSTALL_DATADIR ${CMAKE_INSTALL_DATADIR}/tarvo)
 file(RELATIVE_PATH TARVO_DATA_FROM_BIN ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_DATADIR}/tarvo)

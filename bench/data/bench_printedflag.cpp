@@ -79,7 +79,7 @@ void BM_MarkPrinted_KeySet(benchmark::State &state)
     Store &s = store();
     bool value = true;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(SetPrintedFlag(s.media, {&s.pairs, {}}, value));
+        benchmark::DoNotOptimize(SetPrintedFlag(s.media, {&s.pairs}, value));
         value = !value;
     }
     state.SetItemsProcessed(state.iterations() * kMedia);
@@ -113,7 +113,7 @@ void BM_TestAllPrinted_KeySet(benchmark::State &state)
 {
     Store &s = store();
     for (auto _ : state)
-        benchmark::DoNotOptimize(TestPrintedFlag(s.media, {&s.pairs, {}}, true));
+        benchmark::DoNotOptimize(TestPrintedFlag(s.media, {&s.pairs}, true));
 }
 BENCHMARK(BM_TestAllPrinted_KeySet)->Unit(benchmark::kMillisecond);
 

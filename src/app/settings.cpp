@@ -15,6 +15,7 @@
 #include <QtEndian>
 #include <cstring>
 #include <functional>
+#include <optional>
 
 using platform::Registry;
 using platform::RegistryError;
@@ -68,6 +69,12 @@ bool FirstRunDetected = false;
 bool AppTerminating = false;
 
 namespace {
+
+// The user's settings file as the messages name it.
+QString settingsFileName()
+{
+    return DisplayPath(platform::userRegistryFile());
+}
 
 const QString kMainKey = QStringLiteral("Software\\Ozo-Software\\TARVO");
 const QString kNrEtiKey = QStringLiteral("Software\\Ozo-Software\\TARVO\\NrEtiFt");
@@ -390,8 +397,9 @@ void LoadSettings()
     Registry r;
     bool created = false;
     if (!r.openKey(kMainKey, true, &created)) {
-        AppMessage(QStringLiteral("Es existiert noch kein Eintrag in der Windows-Registrierung "
-                                  "(\"Registry\") und er ließ sich auch nicht anlegen!"),
+        AppMessage(QStringLiteral("Es existiert noch kein Eintrag in der Einstellungsdatei \"%1\" und er ließ "
+                                  "sich auch nicht anlegen!")
+                       .arg(settingsFileName()),
                    QStringLiteral("Fehler"), platform::MessageIcon::Information);
         return;
     }
@@ -567,8 +575,9 @@ void LoadSettings()
 void SaveSettings()
 {
     Registry r;
-    const QString noKey = QStringLiteral("Fehler beim Zugriff auf die Windows-Registrierung (\"Registry\")!\r"
-                                         "Oder es existiert noch keine Eintragung! (nochmal probieren!)");
+    const QString noKey = QStringLiteral("Fehler beim Zugriff auf die Einstellungsdatei \"%1\"!\r"
+                                         "Oder es existiert noch keine Eintragung! (nochmal probieren!)")
+                              .arg(settingsFileName());
     // Every group below goes into one batch: the file is written once, with
     // all groups or (when that write fails) with none of them.
     platform::RegistryBatch save(r);
@@ -704,9 +713,10 @@ void SaveFreeQueryMenuItem(int n)
         return;
     Registry r;
     if (!r.openKey(freeQueryKey(n), true)) {
-        AppMessage(QStringLiteral("Fehler beim Zugriff auf die Windows-Registrierung (\"Registry\") beim Versuch, "
+        AppMessage(QStringLiteral("Fehler beim Zugriff auf die Einstellungsdatei \"%1\" beim Versuch, "
                                   "den Menüpunkt zu speichern!\rOder es existiert noch keine Eintragung! "
-                                  "(nochmal probieren!)"),
+                                  "(nochmal probieren!)")
+                       .arg(settingsFileName()),
                    QStringLiteral("FEHLER!"), platform::MessageIcon::Error);
         return;
     }
@@ -854,9 +864,9 @@ bool SaveSelfAdhesiveSetup()
     // No installer makes the machine key here, so the first save makes it.
     OpenMachineKey(r, true);
     if (!r.hasCurrentKey()) {
-        AppMessage(QStringLiteral("Fehler beim Zugriff auf die Windows-Registrierung (\"Registry\")!\rOder das "
-                                  "Programm war nicht ordnungsgemäß installiert.\rIn Win NT müssen Sie "
-                                  "Administratorrechte haben!"),
+        AppMessage(QStringLiteral("Fehler beim Zugriff auf die Einstellungen des Rechners (/var/lib/tarvo/ oder "
+                                  "\"%1\")!\rOder das Programm war nicht ordnungsgemäß installiert.")
+                       .arg(DisplayFolder(ExtractDirectory(settingsFileName()))),
                    QStringLiteral("FEHLER!"), platform::MessageIcon::Error);
         return false;
     }
@@ -881,6 +891,36 @@ bool SaveSelfAdhesiveSetup()
 
 // ---- per-user folder -------------------------------------------------------------
 
+namespace {
+std::optional<bool> g_progWritable; // as tests set it
+} // namespace
+
+void SetProgramFolderWritable(std::optional<bool> writable)
+{
+    g_progWritable = writable;
+}
+
+bool ProgramFolderWritable()
+{
+    if (g_progWritable)
+        return *g_progWritable;
+    const QFileInfo prog(ProgDir);
+    return prog.isDir() && prog.isWritable();
+}
+
+QString DisplayPath(const QString &path)
+{
+    const QString home = platform::withTrailingSeparator(QDir::homePath());
+    if (home.size() > 1 && path.startsWith(home))
+        return QStringLiteral("~/") + path.mid(home.size());
+    return path;
+}
+
+QString DisplayFolder(const QString &folder)
+{
+    return DisplayPath(platform::withTrailingSeparator(QDir::cleanPath(folder)));
+}
+
 void ResetProfileDirCache()
 {
     g_profileDir.clear();
@@ -904,6 +944,10 @@ ProfileRead ReadProfileDir()
     guarded([&] { g_profileDir = r.readString(QStringLiteral("ProfileDir")); });
     if (g_profileDir.length() > 10 && QFileInfo(g_profileDir).isDir()) {
         g_profileDir = platform::withTrailingSeparator(g_profileDir);
+        // The program folder chosen once, now read-only (an install over a
+        // copy that was writable): the per-user folder takes over.
+        if (QFileInfo(g_profileDir) == QFileInfo(ProgDir) && !ProgramFolderWritable())
+            return ProfileRead::Absent;
         return ProfileRead::Ok;
     }
     return ProfileRead::Absent;
@@ -961,10 +1005,11 @@ QString GetProfileDir()
     if (read == ProfileRead::Ok)
         return g_profileDir;
     if (read == ProfileRead::NoKey) {
-        AppMessage(QStringLiteral("Tarvo-Registry-Schlüssel scheint konnte nicht geöffnet werden, beim Versuch, den "
-                                  "Benutzerprofil-Pfad zu lesen.\rDieser Fehler sollte nicht mehr auftreten, wenn Sie "
-                                  "eine Benutzereinstellung (z.B. Etikettendruck-Einstellungen) öffnen und mit OK neu "
-                                  "speichern."),
+        AppMessage(QStringLiteral("Die Einstellungsdatei \"%1\" konnte nicht geöffnet werden, beim Versuch, den "
+                                  "Pfad des Ordners für Ihre eigenen Dateien zu lesen.\rDieser Fehler sollte nicht mehr "
+                                  "auftreten, wenn Sie eine Benutzereinstellung (z.B. Etikettendruck-Einstellungen) "
+                                  "öffnen und mit OK neu speichern.")
+                       .arg(settingsFileName()),
                    QStringLiteral("Registry-Fehler"), platform::MessageIcon::Error);
         g_profileDir.clear();
         return g_profileDir;
@@ -975,19 +1020,32 @@ QString GetProfileDir()
     // make (a base given by a test is taken as it is).
     if (g_profileBase.isEmpty() && !base.isEmpty())
         QDir().mkpath(base);
+    // Installed, the program folder is the system's: the files can only go
+    // to the per-user folder, so there is nothing to choose.
+    const bool progWritable = ProgramFolderWritable();
     if (base.isEmpty() || !QFileInfo(base).isDir()) {
         outcome = NoBase;
     } else {
         g_profileDir = platform::withTrailingSeparator(base) + QStringLiteral("Ozo-Software/Tarvo/");
         if (QFileInfo(g_profileDir).isDir()) {
             outcome = Exists;
+        } else if (!progWritable) {
+            QDir().mkpath(g_profileDir);
+            outcome = QFileInfo(g_profileDir).isDir() ? Created : Failed;
+            if (outcome == Created)
+                AppMessage(QStringLiteral("Tarvo legt Ihre eigenen Dateien (Einstellungen zur Internet-Suche, eigene "
+                                          "Etikettenformate, eigene SQL-Anfragen) im Ordner \"%1\" an, weil im "
+                                          "Tarvo-Programmordner \"%2\" nur der Systemverwalter schreiben darf.")
+                               .arg(DisplayFolder(g_profileDir), DisplayFolder(ProgDir)),
+                           QStringLiteral("Installation beim ersten Start"), platform::MessageIcon::Information);
         } else if (AppMessage(QStringLiteral(
-                                  "Tarvo möchte in den \"Anwendungsdaten\" Ihres Windows-Benutzerprofils ein "
-                                  "Verzeichnis für gewisse Benutzerdaten (Einstellungen zur Internet-Suche, eigene "
-                                  "Etikettenformate, eigene SQL-Anfragen) anlegen. Vorteile: \r1. Nutzung auch bei "
-                                  "eingeschränken Nutzer-Rechten problemlos möglich,\r2. separate Einstellungen für "
-                                  "jeden Benutzer.\rWollen Sie das erlauben? (empfohlen!)\r(Wenn Sie mit \"Nein\" "
-                                  "antworten, werden diese Dateien im Tarvo-Programmverzeichnis abgelegt.)"),
+                                  "Tarvo möchte in Ihrem persönlichen Ordner unter \"%1\" einen Ordner für gewisse "
+                                  "Benutzerdaten (Einstellungen zur Internet-Suche, eigene Etikettenformate, eigene "
+                                  "SQL-Anfragen) anlegen. Vorteile: \r1. Nutzung auch ohne Schreibrecht im "
+                                  "Programmordner problemlos möglich,\r2. separate Einstellungen für jeden "
+                                  "Benutzer.\rWollen Sie das erlauben? (empfohlen!)\r(Wenn Sie mit \"Nein\" "
+                                  "antworten, werden diese Dateien im Tarvo-Programmordner \"%2\" abgelegt.)")
+                                  .arg(DisplayFolder(g_profileDir), DisplayFolder(ProgDir)),
                               QStringLiteral("Installation beim ersten Start"), platform::MessageIcon::Question,
                               platform::MessageButtons::YesNo)
                    == mrYes) {
@@ -997,15 +1055,19 @@ QString GetProfileDir()
             outcome = Declined;
         }
     }
+    const QString wanted = g_profileDir;
     if (outcome == NoBase || outcome == Failed || outcome == Declined)
         g_profileDir = ProgDir;
     if (outcome == Failed)
-        AppMessage(QStringLiteral("Tarvo hat versucht, einmalig im Windows-Benutzerprofil unter \"Anwendungsdaten\" "
-                                  "einen Ordner für gewisse Benutzereinstellungen (WebSuche, eigene Etikettenformate "
-                                  "etc.) anzulegen. Das ist gescheitert, weshalb diese Dateien nun im "
-                                  "Tarvo-Programmverzeichnis abgelegt werden. Folge: Diese Einstellungen sind bei "
-                                  "Mehrbenutzerbetrieb für alle Benutzer identisch und zum Ändern dieser "
-                                  "Einstellungen werden höchstwahrscheinlich Administrator-Rechte benötigt."),
+        AppMessage(QStringLiteral("Tarvo hat versucht, einmalig in Ihrem persönlichen Ordner den Ordner \"%1\" für "
+                                  "gewisse Benutzereinstellungen (WebSuche, eigene Etikettenformate etc.) anzulegen. "
+                                  "Das ist gescheitert, weshalb diese Dateien nun im Tarvo-Programmordner \"%2\" "
+                                  "abgelegt werden. Folge: Diese Einstellungen sind bei Mehrbenutzerbetrieb für alle "
+                                  "Benutzer identisch%3")
+                       .arg(DisplayFolder(wanted), DisplayFolder(ProgDir),
+                            progWritable ? QStringLiteral(".")
+                                         : QStringLiteral(", und solange Sie dort kein Schreibrecht haben, lassen "
+                                                          "sie sich nicht speichern.")),
                    QStringLiteral("Fehler"), platform::MessageIcon::Error);
     if (outcome == Exists || outcome == Declined) {
         WriteProfileDir();

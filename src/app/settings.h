@@ -8,6 +8,7 @@
 #include "platform/tcolor.h"
 
 #include <QString>
+#include <optional>
 #include <QtGlobal>
 
 class QFont;
@@ -135,8 +136,19 @@ bool OpenMachineKey(platform::Registry &key, bool forWriting);
 void LoadSelfAdhesiveSetup(bool silent);
 bool SaveSelfAdhesiveSetup();
 
-// The per-user folder (with a trailing separator), created on first need if
-// the user agrees; else the program folder.
+// Whether the user may write into the program folder (not so when installed).
+bool ProgramFolderWritable();
+// Tests: answers for ProgramFolderWritable (a test run as root may write
+// anywhere); nullopt asks the file system again.
+void SetProgramFolderWritable(std::optional<bool> writable);
+// A file or folder as the user's messages name it: below the home folder as
+// "~/..."; a folder with a trailing separator.
+QString DisplayPath(const QString &path);
+QString DisplayFolder(const QString &folder);
+
+// The per-user folder (with a trailing separator), created on first need:
+// where the program folder is writable too, only if the user agrees; else
+// the program folder.
 QString GetProfileDir();
 // Forgets the cached per-user folder (tests).
 void ResetProfileDirCache();

@@ -4,6 +4,7 @@
 #include "app/settings.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
+#include "platform/version.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -25,6 +26,35 @@ const QStringList &lookKeywordNames()
 
 } // namespace
 
+std::optional<QString> CommandLineInfoText(const QStringList &args)
+{
+    const QString version = QStringLiteral("Tarvo %1\n").arg(platform::TarvoVersionString());
+    for (const QString &a : args) {
+        if (a == QLatin1String("--version"))
+            return version;
+        if (a == QLatin1String("--help") || a == QLatin1String("-h"))
+            return version
+                + QStringLiteral(
+                    "Katalog der eigenen Videosammlung mit Etikettendruck.\n"
+                    "\n"
+                    "Aufruf: tarvo [DATEI.tarvo] [/NET ORDNER] [STICHWORT ...]\n"
+                    "\n"
+                    "  DATEI.tarvo    öffnet diese Datenbank statt der zuletzt benutzten\n"
+                    "  /NET ORDNER    Netzwerkmodus; ORDNER ist der gemeinsame Steuerordner\n"
+                    "                 aller Arbeitsplätze\n"
+                    "  ASK            startet Tarvo neu in einem normalen Fenster\n"
+                    "  NOMETAL, METAL, WINBORDER, NORGN, NOBUTTBMPS\n"
+                    "                 Aussehen der Fenster und Schaltflächen (auch in\n"
+                    "                 der Datei \"tarvo.par\" im Programmordner)\n"
+                    "  --help, -h     zeigt diese Hilfe und endet\n"
+                    "  --version      zeigt die Version und endet\n"
+                    "\n"
+                    "Ihre eigenen Dateien liegen in ~/.local/share/Ozo-Software/Tarvo/,\n"
+                    "die Einstellungen in ~/.config/Ozo-Software/TARVO/. Ausführliche\n"
+                    "Hilfe: Menü \"Hilfe\" im Programm oder \"man tarvo\".\n");
+    }
+    return std::nullopt;
+}
 
 QStringList ReadCommandLine(const QStringList &args)
 {
@@ -96,11 +126,34 @@ QList<TLookAction> ReadStartParameters(const QStringList &args)
     return LookActions(LookKeywords);
 }
 
+QString MissingDatabaseFolder(const QString &tarvoFile)
+{
+    const QFileInfo file(tarvoFile);
+    if (!file.isFile() || !file.fileName().toUpper().endsWith(QLatin1String(".TARVO")))
+        return {};
+    const QString full = file.absoluteFilePath();
+    const QString folder = full.left(full.size() - 6) + QLatin1Char('/');
+    return QFileInfo(folder).isDir() ? QString() : folder;
+}
+
+QString MissingDatabaseFolderText(const QString &tarvoFile)
+{
+    const QFileInfo file(tarvoFile);
+    return QStringLiteral("Die Datenbank \"%1\" lässt sich nicht öffnen: Neben der Datei fehlt ihr Ordner \"%2\" "
+                          "mit den Tabellen.\rEine Tarvo-Datenbank besteht aus der Datei \"%3\" und dem "
+                          "gleichnamigen Ordner daneben. Wurde nur die Datei kopiert, kopieren Sie bitte auch den "
+                          "Ordner.")
+        .arg(file.absoluteFilePath(), MissingDatabaseFolder(tarvoFile), file.fileName());
+}
+
 TStartDatabase ChooseStartDatabase(const QString &firstArg, const QString &dbFile, const QString &persDBFile)
 {
     TStartDatabase r;
     QString base;
     const QString full = firstArg.isEmpty() ? QString() : QFileInfo(firstArg).absoluteFilePath();
+    r.MissingFolder = MissingDatabaseFolder(full);
+    if (!r.MissingFolder.isEmpty())
+        return r;
     if (full.toUpper().endsWith(QLatin1String(".TARVO")) && QFileInfo(full).isFile())
         base = full.left(full.size() - 6) + QLatin1Char('/');
     else

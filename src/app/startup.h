@@ -16,6 +16,11 @@ extern QString NetFileDir;
 // The look keywords in force, upper case, in the order they were read.
 extern QStringList LookKeywords;
 
+// "--help" (or "-h") and "--version" anywhere among the arguments (without
+// the program's own name): the German usage or the version line to print
+// before the program ends; nullopt for a normal start. Reads no file.
+std::optional<QString> CommandLineInfoText(const QStringList &args);
+
 // Reads the arguments (without the program's own name) from the first on:
 // "/NET" and its folder, the look keywords. An invalid "/NET" folder gets its
 // box; NetworkMode and NetFileDir are set for a valid one. Returns the look
@@ -45,7 +50,14 @@ struct TStartDatabase
     bool Use = false;
     QString Base;      // with a trailing separator
     QString PersBase;  // person table without ".DB"
+    QString MissingFolder; // the first argument's ".tarvo" file lacks this folder
 };
+// A ".tarvo" file that exists without its folder beside it (copied alone):
+// the folder it lacks, else an empty string.
+QString MissingDatabaseFolder(const QString &tarvoFile);
+// The message for such a file: it names the file and the missing folder.
+QString MissingDatabaseFolderText(const QString &tarvoFile);
+
 TStartDatabase ChooseStartDatabase(const QString &firstArg, const QString &dbFile,
                                    const QString &persDBFile);
 

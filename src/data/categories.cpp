@@ -5,12 +5,18 @@
 #include "data/recordsql.h"
 #include "engine/session.h"
 #include "engine/table.h"
+#include "engine/engineerror.h"
+#include "engine/sqlutil.h"
+#include "engine/tablefile.h"
+#include "platform/filelock.h"
 #include "platform/textfile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 TCategoryTable CategoryTable;
+QByteArray CategoryFileBytes;
 
 QChar KategIndexToChar(int n)
 {
@@ -137,14 +143,18 @@ QByteArray FormatCategories(const TCategoryTable &table)
     return platform::joinCp1252Lines(lines);
 }
 
-bool LoadCategories(const QString &path, TCategoryTable &table)
+bool LoadCategories(const QString &path, TCategoryTable &table, QByteArray *bytesRead)
 {
+    if (bytesRead)
+        bytesRead->clear();
     if (!QFileInfo::exists(path))
         return false;
     const auto bytes = platform::readFileBytes(path);
     if (!bytes)
         return false;
     ParseCategories(*bytes, table);
+    if (bytesRead)
+        *bytesRead = *bytes;
     return true;
 }
 
@@ -172,6 +182,207 @@ int FindCategoryByName(const QString &text, const TCategoryTable &table)
     return 0;
 }
 
+// ---- Saving an edit -------------------------------------------------------------
+
+TCategoryOrigin IdentityOrigin()
+{
+    TCategoryOrigin o;
+    for (int i = 0; i < CategoryCount; ++i)
+        o[size_t(i)] = i + 1;
+    return o;
+}
+
+int RecodeCategoryFilms(const engine::Table &films, const TCategoryOrigin &origin)
+{
+    // One statement moves every code at once, so no film passes through a
+    // code another category still uses.
+    QString cases, codes;
+    QVariantList binds;
+    for (int r = 1; r <= CategoryCount; ++r) {
+        const int from = origin[size_t(r - 1)];
+        if (from == r)
+            continue;
+        binds << QString(KategIndexToChar(from)) << QString(KategIndexToChar(r));
+        cases += QStringLiteral(" WHEN ?%1 THEN ?%2").arg(binds.size() - 1).arg(binds.size());
+        codes += (codes.isEmpty() ? QStringLiteral("?") : QStringLiteral(", ?")) + QString::number(binds.size() - 1);
+    }
+    if (binds.isEmpty())
+        return 0;
+    const QString sql = QStringLiteral("UPDATE %1 SET Kateg = CASE Kateg COLLATE BINARY%2 END "
+                                       "WHERE Kateg COLLATE BINARY IN (%3)")
+                            .arg(recordsql::tableRef(films), cases, codes);
+    return recordsql::change(films, sql, binds);
+}
+
+QString PendingCategoryFilePath(const QString &path)
+{
+    return path + QStringLiteral(".neu");
+}
+
+namespace {
+
+// The number the film table's file carries in its header: raised by one
+// with every recode, in the recode's transaction.
+QString recodeStampSql(const engine::Table &films)
+{
+    recordsql::tableRef(films); // an open table, else the engine's error
+    return QStringLiteral("PRAGMA %1.user_version").arg(engine::quoteIdent(films.file()->alias()));
+}
+
+qint64 recodeStamp(const engine::Table &films)
+{
+    return recordsql::count(films.session(), recodeStampSql(films));
+}
+
+// "KAT.neu": the stamp the recode sets, then the new file's bytes.
+QByteArray pendingBytes(qint64 stamp, const QByteArray &kat)
+{
+    return QByteArray::number(stamp) + "\r\n" + kat;
+}
+
+bool parsePending(const QByteArray &bytes, qint64 &stamp, QByteArray &kat)
+{
+    const qsizetype eol = bytes.indexOf("\r\n");
+    if (eol <= 0)
+        return false;
+    bool ok = false;
+    stamp = bytes.left(eol).toLongLong(&ok);
+    kat = bytes.mid(eol + 2);
+    return ok;
+}
+
+bool removeFile(const QString &path, QString *error)
+{
+    if (!QFileInfo::exists(path) || QFile::remove(path))
+        return true;
+    if (error)
+        *error = QStringLiteral("Die Datei \"%1\" kann nicht gelöscht werden.").arg(QDir::toNativeSeparators(path));
+    return false;
+}
+
+const QString kChangedElsewhere = QStringLiteral(
+    "Die Kategorien wurden inzwischen von einem anderen Programm geändert, und zwar dieselben, die Sie geändert "
+    "haben. Ihre Änderungen wurden daher nicht gespeichert; es gelten nun die Kategorien, die das andere Programm "
+    "gespeichert hat. Bitte nehmen Sie Ihre Änderungen gegebenenfalls noch einmal vor.");
+
+} // namespace
+
+bool FinishCategoryRecode(const QString &path, const engine::Table &films, QString *error)
+{
+    const QString pending = PendingCategoryFilePath(path);
+    if (!QFileInfo::exists(pending) || !films.active())
+        return false;
+    const auto bytes = platform::readFileBytes(pending, error);
+    if (!bytes)
+        return false;
+    qint64 stamp = 0;
+    QByteArray kat;
+    // A file cut short never got renamed into place: only a whole one is read.
+    if (parsePending(*bytes, stamp, kat) && stamp == recodeStamp(films)) {
+        // The films carry the new codes: the new file belongs to them.
+        if (!platform::writeFileBytes(path, kat, error))
+            return false;
+        removeFile(pending, error);
+        return true;
+    }
+    removeFile(pending, error);
+    return false;
+}
+
+TCategorySave SaveCategoryEdit(const QString &path, const engine::Table *films, const TCategoryEdit &edit,
+                               TCategoryTable &result, QByteArray &resultBytes, QString *error)
+{
+    if (!edit.changed())
+        return TCategorySave::Unchanged;
+    platform::FileLock lock(path);
+    if (!lock.locked()) {
+        if (error)
+            *error = lock.error();
+        return TCategorySave::Failed;
+    }
+    const bool recode = edit.recodes() && films && films->active();
+    try {
+        if (films && films->active())
+            FinishCategoryRecode(path, *films, error);
+        // What is on disk now, against what the editor started from.
+        QByteArray disk;
+        TCategoryTable now = edit.loaded;
+        if (QFileInfo::exists(path)) {
+            const auto bytes = platform::readFileBytes(path, error);
+            if (!bytes)
+                return TCategorySave::Failed;
+            disk = *bytes;
+            if (disk != edit.loadedBytes)
+                ParseCategories(disk, now);
+        }
+        TCategoryTable merged = edit.table;
+        if (disk != edit.loadedBytes) {
+            // Rows the other program changed are kept; a row both changed,
+            // or one a recode of either side moved, refuses the edit.
+            merged = now;
+            for (size_t i = 0; i < size_t(CategoryCount); ++i) {
+                const bool theirs = !(now[i] == edit.loaded[i]);
+                const bool ours = !(edit.table[i] == edit.loaded[i]) || edit.origin[i] != int(i) + 1;
+                if (theirs && ours) {
+                    result = now;
+                    resultBytes = disk;
+                    if (error)
+                        *error = kChangedElsewhere;
+                    return TCategorySave::ChangedElsewhere;
+                }
+                if (ours)
+                    merged[i] = edit.table[i];
+            }
+            for (size_t i = 0; i < size_t(CategoryCount); ++i) {
+                const size_t from = size_t(edit.origin[i] - 1);
+                if (from != i && !(now[from] == edit.loaded[from])) {
+                    result = now;
+                    resultBytes = disk;
+                    if (error)
+                        *error = kChangedElsewhere;
+                    return TCategorySave::ChangedElsewhere;
+                }
+            }
+        }
+        const QByteArray bytes = FormatCategories(merged);
+        if (!recode) {
+            if (!platform::writeFileBytes(path, bytes, error))
+                return TCategorySave::Failed;
+        } else {
+            const qint64 stamp = recodeStamp(*films) + 1;
+            const QString pending = PendingCategoryFilePath(path);
+            if (!platform::writeFileBytes(pending, pendingBytes(stamp, bytes), error))
+                return TCategorySave::Failed;
+            {
+                engine::Session::Transaction tx(films->session());
+                RecodeCategoryFilms(*films, edit.origin);
+                recordsql::change(*films, recodeStampSql(*films) + QStringLiteral(" = ") + QString::number(stamp));
+                tx.commit();
+            }
+            result = merged;
+            resultBytes = bytes;
+            // The films are recoded: from here the new file is theirs, and
+            // the next open puts it in place if this fails.
+            if (!platform::writeFileBytes(path, bytes, error)) {
+                if (error)
+                    *error += QStringLiteral("\rDie Filme sind bereits umgruppiert; die neue Kategorien-Datei "
+                                             "wird beim nächsten Öffnen der Datenbank an ihren Platz gebracht.");
+                return TCategorySave::Saved;
+            }
+            removeFile(pending, error);
+        }
+        result = merged;
+        resultBytes = bytes;
+        return TCategorySave::Saved;
+    } catch (const engine::EngineError &e) {
+        if (error)
+            *error = e.message();
+        if (films && films->active())
+            FinishCategoryRecode(path, *films);
+        return TCategorySave::Failed;
+    }
+}
+
 // ---- Reordering ---------------------------------------------------------------------
 
 TCategoryReorder::TCategoryReorder(TCategoryTable &table, const engine::Table *films, std::function<bool()> confirm)
@@ -190,7 +401,9 @@ void TCategoryReorder::search()
     const QString sql = QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE Kateg = ?1 COLLATE BINARY)")
                             .arg(recordsql::tableRef(*m_films));
     for (int n = CategoryCount; n >= 2; --n) {
-        if (recordsql::count(m_films->session(), sql, {QString(KategIndexToChar(n))}) != 0)
+        // Row n's films still carry the code of the category it came from.
+        const int stored = m_origin[size_t(n - 1)];
+        if (recordsql::count(m_films->session(), sql, {QString(KategIndexToChar(stored))}) != 0)
             continue;
         if (!m_spare) {
             m_spare = n;
@@ -227,23 +440,7 @@ void TCategoryReorder::swap(int a, int b, int temp)
     if (a == b || a < 1 || b < 1 || a > CategoryCount || b > CategoryCount)
         return;
     std::swap(m_table[size_t(a - 1)], m_table[size_t(b - 1)]);
-    if (!m_films || !m_films->active())
-        return;
-    const QString sql = QStringLiteral("UPDATE %1 SET Kateg = ?1 WHERE Kateg = ?2 COLLATE BINARY")
-                            .arg(recordsql::tableRef(*m_films));
-    const QString ca(KategIndexToChar(a)), cb(KategIndexToChar(b)), ct(KategIndexToChar(temp));
-    engine::Session::Transaction tx(m_films->session());
-    if (temp == a) {
-        // a holds no film: b's films simply move over.
-        recordsql::change(*m_films, sql, {ca, cb});
-    } else if (temp == b) {
-        recordsql::change(*m_films, sql, {cb, ca});
-    } else {
-        recordsql::change(*m_films, sql, {ct, ca});
-        recordsql::change(*m_films, sql, {ca, cb});
-        recordsql::change(*m_films, sql, {cb, ct});
-    }
-    tx.commit();
+    std::swap(m_origin[size_t(a - 1)], m_origin[size_t(b - 1)]);
     if (temp == a || temp == b)
         resetSpare(); // the spare code now carries films
 }

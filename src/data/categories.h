@@ -63,8 +63,9 @@ void ParseCategories(const QByteArray &bytes, TCategoryTable &table);
 // Always 310 lines: the pairs, then the triples (three empty lines for none).
 QByteArray FormatCategories(const TCategoryTable &table);
 
-// LoadCategories leaves the table unchanged when the file is missing.
-bool LoadCategories(const QString &path, TCategoryTable &table = CategoryTable);
+// LoadCategories leaves the table unchanged when the file is missing; bytes
+// (when given) gets what was read, empty for a missing file.
+bool LoadCategories(const QString &path, TCategoryTable &table = CategoryTable, QByteArray *bytes = nullptr);
 bool SaveCategories(const QString &path, const TCategoryTable &table = CategoryTable, QString *error = nullptr);
 
 // The numbers of the named categories 1..62, in order.
@@ -74,10 +75,60 @@ QList<int> NamedCategories(const TCategoryTable &table = CategoryTable);
 int FindCategoryByName(const QString &text, const TCategoryTable &table = CategoryTable);
 
 
+// The bytes of "KAT" that CategoryTable was last read from or saved as
+// (empty: there was no file), so that a save sees another program's change.
+extern QByteArray CategoryFileBytes;
+
+// For each row (entry i: row i + 1) the category, numbered as when the
+// editor started, whose films the row carries now.
+using TCategoryOrigin = std::array<int, CategoryCount>;
+TCategoryOrigin IdentityOrigin();
+
+// Gives every film the code of the row its category went to (inside the
+// caller's transaction); the number of films changed.
+int RecodeCategoryFilms(const engine::Table &films, const TCategoryOrigin &origin);
+
+// What the category editor did.
+struct TCategoryEdit
+{
+    QByteArray loadedBytes; // "KAT" as read when the editor started
+    TCategoryTable loaded;  // the table then
+    TCategoryTable table;   // the table now
+    TCategoryOrigin origin = IdentityOrigin();
+    bool recodes() const { return origin != IdentityOrigin(); }
+    bool changed() const { return recodes() || !(table == loaded); }
+};
+
+enum class TCategorySave {
+    Unchanged,        // nothing to store, nothing written
+    Saved,            // stored (merged with another program's change of other rows); with an
+                      // error when "KAT" could not be put in place after the recode
+    ChangedElsewhere, // another program changed the same rows: nothing stored
+    Failed            // nothing stored
+};
+
+// Stores an edit as one unit with the recoding of the films: under the lock
+// of "KAT", a change another program made meanwhile is read first and kept
+// (rows only one side changed), or the edit is refused when both changed a
+// row. A recode writes the new file beside the old one ("KAT.neu", with the
+// number the film table's file carries after the recode), recodes in one
+// transaction that sets that number, then puts the new file in place, so a
+// kill at any moment leaves old codes with the old file or new codes with
+// the new one (FinishCategoryRecode completes the last step). result gets
+// the table as stored (on ChangedElsewhere: as the other program stored it).
+TCategorySave SaveCategoryEdit(const QString &path, const engine::Table *films, const TCategoryEdit &edit,
+                               TCategoryTable &result, QByteArray &resultBytes, QString *error);
+
+// Completes or drops what a killed save left ("KAT.neu"): the new file goes
+// in place when the films carry its recode, else it is dropped. Needs the
+// film table open; true when the file "KAT" was replaced.
+bool FinishCategoryRecode(const QString &path, const engine::Table &films, QString *error = nullptr);
+QString PendingCategoryFilePath(const QString &path);
+
 // ---- Reordering ------------------------------------------------------------------
 // Two categories change places: their entries, and the films of each take
-// the other's code. A code no film uses (the spare) carries the films of the
-// first while the second's move; everything is one transaction.
+// the other's code when the edit is stored. The spare codes (codes no film
+// uses) are those of the editor's rows as they stand.
 class TCategoryReorder
 {
 public:
@@ -101,8 +152,10 @@ public:
     // empty row exists. False when it did not run.
     bool sort();
 
-    // The swap itself, through temp (a code no film uses).
+    // The swap itself, through temp (a code no film uses). The films are
+    // recoded when the edit is stored (origin tells how).
     void swap(int a, int b, int temp);
+    const TCategoryOrigin &origin() const { return m_origin; }
 
 private:
     bool confirmed();
@@ -115,4 +168,5 @@ private:
     bool m_confirmed = false;
     bool m_searched = false;
     int m_spare = 0, m_second = 0;
+    TCategoryOrigin m_origin = IdentityOrigin();
 };

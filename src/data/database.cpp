@@ -3,10 +3,12 @@
 #include "app/appmessage.h"
 #include "app/apppaths.h"
 #include "app/settings.h"
+#include "app/startup.h"
 #include "data/backup.h"
 #include "data/databasefiles.h"
 #include "data/databaseplaces.h"
 #include "data/freefieldlabels.h"
+#include "data/persons.h"
 #include "data/tablerepair.h"
 #include "data/tableschemas.h"
 #include "data/tabletools.h"
@@ -18,6 +20,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <vector>
 
 TDatabaseTables DBTables;
 
@@ -161,6 +165,61 @@ void postPending(engine::Table *t)
 void showEngineError(const engine::EngineError &e, const QString &caption)
 {
     AppMessage(e.message(), caption, platform::MessageIcon::Error);
+}
+
+// The remaining-time filter of the media cursors reads the films of each
+// medium: while the tables are switched it is off, and it is applied again
+// once every table points at one database.
+class TFilterPause
+{
+public:
+    TFilterPause()
+    {
+        for (engine::Table *t : {DBTables.Table1, DBTables.Table11})
+            if (t && t->filtered()) {
+                m_paused.push_back(t);
+                t->setFiltered(false);
+            }
+    }
+    ~TFilterPause() { resume(); }
+    TFilterPause(const TFilterPause &) = delete;
+    TFilterPause &operator=(const TFilterPause &) = delete;
+
+    void resume()
+    {
+        for (engine::Table *t : m_paused) {
+            try {
+                t->setFiltered(true);
+            } catch (const engine::EngineError &) {
+                // The set reads again when the user moves; its open reported.
+            }
+        }
+        m_paused.clear();
+    }
+
+private:
+    std::vector<engine::Table *> m_paused;
+};
+
+// Before the open database is left (another one opened, the same one again,
+// a new one made), the windows bound to its tables give up their hold and
+// what was typed into the cards and not yet posted is posted. False when a
+// window or a post refuses: the database stays open, the input kept.
+bool leaveOpenDatabase()
+{
+    if (doors().LeaveDatabase && !doors().LeaveDatabase())
+        return false;
+    for (engine::Table *t : {DBTables.Table1, DBTables.FilmTable, DBTables.PersTable}) {
+        try {
+            postPending(t);
+        } catch (const engine::Abort &) {
+            return false; // the rule that refused has said why
+        } catch (const engine::EngineError &e) {
+            showEngineError(e, QStringLiteral("Datenbank-Fehler"));
+            return false;
+        }
+    }
+    return true;
 }
 
 // Every data set pointed at the database (the person table at persBase),
@@ -333,12 +392,14 @@ QString WrongPasswordAtStartText(const QString &base)
 bool CreateAndOpenDatabase(const QString &name, bool copyCategories, bool copyCaptions)
 {
     const TDatabasePlaces places = TDatabasePlaces::fromName(name);
+    if (!leaveOpenDatabase())
+        return false;
     if (!CreateDatabaseFiles(places, copyCategories, copyCaptions))
         return false;
+    TFilterPause filterPause;
     const TDatabaseSnapshot before = TDatabaseSnapshot::take();
     DBBase = places.Base;
-    if (PersDBFile.isEmpty())
-        PersBase = places.PersBase;
+    PersBase = PersonBaseFor(places.Base, PersDBFile);
     CallDoor(doors().FreeCategoryDialog);
     CloseDatabaseTables();
     setRecordTablesReadOnly(false);
@@ -353,6 +414,7 @@ bool CreateAndOpenDatabase(const QString &name, bool copyCategories, bool copyCa
         before.restore();
         return false;
     }
+    filterPause.resume();
     if (doors().SetEditing)
         doors().SetEditing(true);
     if (copyCaptions)
@@ -369,6 +431,9 @@ TOpenResult OpenDatabaseFile(const QString &fileName)
     // Any other ending ends the command with the open database untouched.
     if (!kassDb && !oldestDb && !tarvo)
         return TOpenResult::Cancelled;
+    if (!leaveOpenDatabase())
+        return TOpenResult::Failed;
+    TFilterPause filterPause;
 
     const TDatabaseSnapshot before = TDatabaseSnapshot::take();
     const QString oldName = nameOf(DBTables.Table1);
@@ -406,11 +471,15 @@ TOpenResult OpenDatabaseFile(const QString &fileName)
     try {
         openTable(DBTables.Table1);
     } catch (const engine::EngineError &e) {
-        AppMessage((mayBeDamaged(e) ? QStringLiteral("Die Datei lässt sich nicht öffnen. Möglicherweise ist sie beschädigt "
-                                                     "oder es handelt sich nicht um eine Tarvo 6.0 - Tabelle!")
-                                    : QStringLiteral("Die Datei lässt sich nicht öffnen."))
-                       + QStringLiteral("\rMeldung des Datenbanksystems:\r") + e.message(),
-                   QStringLiteral("Fehler!"), platform::MessageIcon::Error);
+        // A main file copied without its folder is told as such.
+        if (!MissingDatabaseFolder(full).isEmpty())
+            AppMessage(MissingDatabaseFolderText(full), QStringLiteral("Fehler!"), platform::MessageIcon::Error);
+        else
+            AppMessage((mayBeDamaged(e) ? QStringLiteral("Die Datei lässt sich nicht öffnen. Möglicherweise ist sie beschädigt "
+                                                         "oder es handelt sich nicht um eine Tarvo 6.0 - Tabelle!")
+                                        : QStringLiteral("Die Datei lässt sich nicht öffnen."))
+                           + QStringLiteral("\rMeldung des Datenbanksystems:\r") + e.message(),
+                       QStringLiteral("Fehler!"), platform::MessageIcon::Error);
         if (!before.hadDatabase()) {
             // Nothing to go back to: no database, and no question about one.
             before.restore();
@@ -451,10 +520,16 @@ TOpenResult OpenDatabaseFile(const QString &fileName)
                 before.restore();
             return TOpenResult::Failed;
         }
-        // The person table, unless the user keeps one for all databases.
-        if (PersDBFile.isEmpty()) {
+        // The person table: the database's own, unless the user keeps one
+        // for all databases and that table still exists. A shared table is
+        // opened when it is not yet the one in use (no database before).
+        const QString persBase = PersonBaseFor(DBBase, PersDBFile);
+        const bool ownPersons = persBase == shown.PersBase;
+        if (DBTables.PersTable
+            && (ownPersons || nameOf(DBTables.PersTable) != persBase + QStringLiteral(".DB")
+                || !DBTables.PersTable->active())) {
             closeTable(DBTables.PersTable);
-            PersBase = shown.PersBase;
+            PersBase = persBase;
             setName(DBTables.PersTable, PersBase + QStringLiteral(".DB"));
             try {
                 openTable(DBTables.PersTable);
@@ -470,7 +545,7 @@ TOpenResult OpenDatabaseFile(const QString &fileName)
                                    + e.message(),
                                QStringLiteral("Fehler"), platform::MessageIcon::Error);
                     ok = true;
-                } else if (!QFileInfo::exists(PersBase + QStringLiteral(".DB"))
+                } else if (ownPersons
                     && AppMessage(QStringLiteral("Medien- und Film-Tabelle von ") + DBBase
                                       + QStringLiteral(" wurden erfolgreich geöffnet, aber die Personen-Tabelle fehlt!\r"
                                                        "Wenn Sie OK wählen, wird eine neue (leere) Personen-Tabelle "
@@ -514,6 +589,7 @@ TOpenResult OpenDatabaseFile(const QString &fileName)
         }
     }
 
+    filterPause.resume();
     if (DBTables.Table1 && DBTables.Table1->active())
         DBTables.Table1->first();
     CallDoor(doors().AdjustLabelPreview);
@@ -532,13 +608,14 @@ void NewDatabaseCommand()
     CallDoor(doors().BeforeDatabaseCommand);
     if (!DBTables.Table1 || !DBTables.Table1->active())
         AppMessage(QStringLiteral(
-                       "Bevor Sie die neue Datenbank anlegen, überlegen Sie, an welchem Ort (Verzeichnis/Ordner) auf der "
-                       "Festplatte Sie diese und ggf. weitere Datenbanken speichern möchten. Der Standard-Vorschlag ist das "
-                       "Unterverzeichnis \"DBs\" im Tarvo-Programmordner. Dieses ist aber i.d.R. ungeeignet, falls Sie "
-                       "(unter Windows NT/2000/XP oder neuer) mit eingeschränkten Benutzerrechten arbeiten. Legen Sie "
-                       "dann im Zweifel ein spezielles Verzeichnis an, auf dem Sie alle Lese- und Schreibrechte "
+                       "Bevor Sie die neue Datenbank anlegen, überlegen Sie, an welchem Ort (Ordner) auf der "
+                       "Festplatte Sie diese und ggf. weitere Datenbanken speichern möchten. Der Standard-Vorschlag ist der "
+                       "Ordner \"%1\". Ungeeignet ist ein Ordner, in dem Sie nicht schreiben dürfen, etwa der "
+                       "Tarvo-Programmordner einer Installation (\"/usr/share/tarvo/\"). Legen Sie im Zweifel in "
+                       "Ihrem persönlichen Ordner einen eigenen Ordner an, auf dem Sie alle Lese- und Schreibrechte "
                        "besitzen.\rWählen Sie im folgenden Dialog zunächst das Zielverzeichnis aus und geben Sie dann "
-                       "den gewünschten Dateinamen ein."),
+                       "den gewünschten Dateinamen ein.")
+                       .arg(DisplayFolder(DBsDir)),
                    QStringLiteral("Hinweis"), platform::MessageIcon::Information);
     // The proposed folder may not exist yet (the user's data folder, when the
     // program folder is not writable).

@@ -3,6 +3,7 @@
 #include "data/filmcard.h"
 #include "data/persons.h"
 #include "data/recordsql.h"
+#include "engine/engineerror.h"
 #include "engine/session.h"
 #include "engine/sqlutil.h"
 #include "engine/table.h"
@@ -66,6 +67,12 @@ bool PersonExists(const engine::Table &persons, const QString &name)
 
 void InsertPersonName(const engine::Table &persons, const QString &name)
 {
+    // Whole or not at all, and never a second person that differs only in
+    // letter case.
+    if (const QString tooLong = PersonNameTooLong(persons, name); !tooLong.isEmpty())
+        engine::raise(engine::ErrInvalidValue, tooLong);
+    if (PersonNameTaken(persons, name, QString()))
+        engine::raise(engine::ErrKeyViolation, DuplicatePersonMessage);
     recordsql::change(persons, QStringLiteral("INSERT INTO %1 (Name) VALUES (?1)").arg(recordsql::tableRef(persons)),
                       {name});
 }
@@ -75,6 +82,14 @@ void ApplyPersonPlan(const engine::Table &persons, const PersonPlan &plan, const
     for (const QString &n : plan.newPersons)
         if (!PersonExists(persons, n))
             InsertPersonName(persons, n);
+    for (const auto &r : plan.renames) {
+        // The person card's own checks: the whole name, and no other person
+        // of that name in any letter case.
+        if (const QString tooLong = PersonNameTooLong(persons, r.second); !tooLong.isEmpty())
+            engine::raise(engine::ErrInvalidValue, tooLong);
+        if (PersonNameTaken(persons, r.second, r.first))
+            engine::raise(engine::ErrKeyViolation, DuplicatePersonMessage);
+    }
     for (const auto &r : plan.renames)
         recordsql::change(persons,
                           QStringLiteral("UPDATE %1 SET Name = ?2 WHERE Name = ?1 COLLATE BINARY")

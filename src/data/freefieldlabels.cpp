@@ -7,8 +7,10 @@
 #include "engine/session.h"
 #include "engine/table.h"
 #include "platform/cp1252.h"
+#include "platform/filelock.h"
 #include "platform/textfile.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <map>
@@ -20,6 +22,7 @@ struct TFieldState
     QString caption;
     bool fileLink = false;
     bool person = false;
+    bool operator==(const TFieldState &) const = default;
 };
 
 struct TLabelsState
@@ -27,6 +30,12 @@ struct TLabelsState
     TFieldState medium[MediumFreeCount];
     TFieldState film[FilmFreeCount];
     TFieldState person[PersonFreeCount];
+    // As this program last read them from their store or wrote them: a
+    // save writes only what differs, and sees another program's change.
+    TFieldState storedMedium[MediumFreeCount];
+    TFieldState storedFilm[FilmFreeCount];
+    TFieldState storedPerson[PersonFreeCount];
+    QString storedMediumSet; // the caption set the medium captions came from
     std::map<int, std::function<void(TFreeKind, int)>> listeners;
     int nextId = 1;
 
@@ -34,11 +43,12 @@ struct TLabelsState
     void reset()
     {
         for (int i = 0; i < MediumFreeCount; ++i)
-            medium[i] = {DefaultFreeCaption(i + 1), false, false};
+            storedMedium[i] = medium[i] = {DefaultFreeCaption(i + 1), false, false};
         for (int i = 0; i < FilmFreeCount; ++i)
-            film[i] = {DefaultFreeCaption(i + 1), false, false};
+            storedFilm[i] = film[i] = {DefaultFreeCaption(i + 1), false, false};
         for (int i = 0; i < PersonFreeCount; ++i)
-            person[i] = {DefaultFreeCaption(i + 1), false, false};
+            storedPerson[i] = person[i] = {DefaultFreeCaption(i + 1), false, false};
+        storedMediumSet.clear();
     }
 };
 
@@ -80,8 +90,27 @@ void changed(TFreeKind kind, int nr)
         l.second(kind, nr);
 }
 
-void setCaption(TFreeKind kind, int nr, const QString &caption)
+// A caption is one line: a pasted line break or tab becomes a blank, other
+// control characters go.
+QString oneLine(const QString &text)
 {
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
+            continue; // CR LF: one blank, at the LF
+        if (c == u'\r' || c == u'\n' || c == u'\t')
+            out += QLatin1Char(' ');
+        else if (c >= 0x20 && c != 0x7F)
+            out += QChar(c);
+    }
+    return out;
+}
+
+void setCaption(TFreeKind kind, int nr, const QString &text)
+{
+    const QString caption = oneLine(text);
     if (TFieldState *f = fieldOf(kind, nr)) {
         if (f->caption == caption)
             return;
@@ -252,7 +281,10 @@ void PersonFlagsFromByte(quint8 byte, bool flags[PersonFreeCount])
     }
 }
 
-void ParsePersonLabels(const QByteArray &bytes)
+namespace {
+
+// The person captions as the file holds them.
+void parsePersonFile(const QByteArray &bytes, TFieldState out[PersonFreeCount])
 {
     // Byte by byte: the flag character may be NUL, CR-free or above 127, and
     // must not go through a text codec.
@@ -274,7 +306,7 @@ void ParsePersonLabels(const QByteArray &bytes)
     };
     for (int n = 1; n <= 6; ++n) {
         QString c;
-        SetPersonFreeLabel(n, readLine(&c) ? c : DefaultFreeCaption(n));
+        out[n - 1].caption = readLine(&c) ? c : DefaultFreeCaption(n);
     }
     bool flags[PersonFreeCount] = {};
     if (!atEnd()) {
@@ -282,24 +314,55 @@ void ParsePersonLabels(const QByteArray &bytes)
         ++pos;
         readLine(nullptr); // the rest of the flag line
     }
-    for (int n = 1; n <= PersonFreeCount; ++n)
-        SetPersonFreeIsFileLink(n, flags[n - 1]);
+    for (int n = 1; n <= PersonFreeCount; ++n) {
+        out[n - 1].fileLink = flags[n - 1];
+        out[n - 1].person = false;
+    }
     QString c7;
-    SetPersonFreeLabel(7, readLine(&c7) ? c7 : QStringLiteral("Frei&7"));
+    out[6].caption = readLine(&c7) ? c7 : QStringLiteral("Frei&7");
+}
+
+QByteArray formatPersonFile(const TFieldState fields[PersonFreeCount])
+{
+    QByteArray out;
+    for (int n = 1; n <= 6; ++n)
+        out += platform::toCp1252(fields[n - 1].caption) + "\r\n";
+    bool flags[PersonFreeCount];
+    for (int n = 1; n <= PersonFreeCount; ++n)
+        flags[n - 1] = fields[n - 1].fileLink;
+    out += char(PersonFlagsToByte(flags));
+    out += "\r\n";
+    out += platform::toCp1252(fields[6].caption) + "\r\n";
+    return out;
+}
+
+// Shows the values and remembers them as stored.
+void applyStored(TFreeKind kind, const TFieldState *values)
+{
+    TLabelsState &s = state();
+    TFieldState *stored = kind == TFreeKind::Medium ? s.storedMedium
+                          : kind == TFreeKind::Film ? s.storedFilm
+                                                    : s.storedPerson;
+    for (int n = 1; n <= countOf(kind); ++n) {
+        const TFieldState &v = values[n - 1];
+        setCaption(kind, n, v.caption);
+        setFlags(kind, n, v.fileLink, kind == TFreeKind::Film && v.person);
+        stored[n - 1] = *fieldOf(kind, n);
+    }
+}
+
+} // namespace
+
+void ParsePersonLabels(const QByteArray &bytes)
+{
+    TFieldState values[PersonFreeCount];
+    parsePersonFile(bytes, values);
+    applyStored(TFreeKind::Person, values);
 }
 
 QByteArray FormatPersonLabels()
 {
-    QByteArray out;
-    for (int n = 1; n <= 6; ++n)
-        out += platform::toCp1252(GetPersonFreeLabel(n)) + "\r\n";
-    bool flags[PersonFreeCount];
-    for (int n = 1; n <= PersonFreeCount; ++n)
-        flags[n - 1] = GetPersonFreeIsFileLink(n);
-    out += char(PersonFlagsToByte(flags));
-    out += "\r\n";
-    out += platform::toCp1252(GetPersonFreeLabel(7)) + "\r\n";
-    return out;
+    return formatPersonFile(state().person);
 }
 
 QString PersonLabelsPath(const QString &persBase)
@@ -338,6 +401,36 @@ bool OpenCaptionTable(engine::Table &lab, const QString &dbBase)
     return lab.active();
 }
 
+namespace {
+
+// The five medium captions of set k as the table holds them now: its rows,
+// else those of "KASS", else the defaults.
+void readMediumRows(engine::Table &lab, const QString &k, TFieldState out[MediumFreeCount])
+{
+    for (int n = 1; n <= MediumFreeCount; ++n) {
+        if (LocateLabelRow(lab, k, n) || LocateLabelRow(lab, kKass, n))
+            out[n - 1] = {field(lab, "Label")->asString(), field(lab, "FreeIsFL")->asBoolean(), false};
+        else
+            out[n - 1] = {DefaultFreeCaption(n), false, false};
+    }
+}
+
+// The fifteen film captions as the table holds them now. A row with both
+// switches on is a person field.
+void readFilmRows(engine::Table &lab, TFieldState out[FilmFreeCount])
+{
+    for (int n = 1; n <= FilmFreeCount; ++n) {
+        if (LocateLabelRow(lab, kFilm, n)) {
+            const bool person = field(lab, "FreeIsPerson")->asBoolean();
+            out[n - 1] = {field(lab, "Label")->asString(), field(lab, "FreeIsFL")->asBoolean() && !person, person};
+        } else {
+            out[n - 1] = {DefaultFreeCaption(n), false, false};
+        }
+    }
+}
+
+} // namespace
+
 bool LoadMediumFreeFieldLabels(engine::Table &lab, const QString &dbBase, const QString &kind,
                                const TMessageSink &show)
 {
@@ -354,15 +447,10 @@ bool LoadMediumFreeFieldLabels(engine::Table &lab, const QString &dbBase, const 
         return false;
     }
     try {
-        for (int n = 1; n <= MediumFreeCount; ++n) {
-            if (LocateLabelRow(lab, k, n) || LocateLabelRow(lab, kKass, n)) {
-                SetMediumFreeLabel(n, field(lab, "Label")->asString());
-                SetMediumFreeIsFileLink(n, field(lab, "FreeIsFL")->asBoolean());
-            } else {
-                SetMediumFreeLabel(n, DefaultFreeCaption(n));
-                SetMediumFreeIsFileLink(n, false);
-            }
-        }
+        TFieldState values[MediumFreeCount];
+        readMediumRows(lab, k, values);
+        applyStored(TFreeKind::Medium, values);
+        state().storedMediumSet = k;
     } catch (const engine::EngineError &e) {
         if (show)
             show({QStringLiteral("Datenbank-Fehler"), e.message(), TUserMessage::Error});
@@ -377,86 +465,224 @@ bool LoadFreeFieldLabels(engine::Table &lab, const QString &dbBase, const QStrin
     const bool ok = LoadMediumFreeFieldLabels(lab, dbBase, kind, show);
     if (ok) {
         try {
-            for (int n = 1; n <= FilmFreeCount; ++n) {
-                if (LocateLabelRow(lab, kFilm, n)) {
-                    SetFilmFreeLabel(n, field(lab, "Label")->asString());
-                    // The link flag first: a row with both on ends as a person field.
-                    SetFilmFreeIsFileLink(n, field(lab, "FreeIsFL")->asBoolean());
-                    SetFilmFreeIsPerson(n, field(lab, "FreeIsPerson")->asBoolean());
-                } else {
-                    SetFilmFreeLabel(n, DefaultFreeCaption(n));
-                    SetFilmFreeIsFileLink(n, false);
-                    SetFilmFreeIsPerson(n, false);
-                }
-            }
+            TFieldState values[FilmFreeCount];
+            readFilmRows(lab, values);
+            applyStored(TFreeKind::Film, values);
         } catch (const engine::EngineError &e) {
             if (show)
                 show({QStringLiteral("Datenbank-Fehler"), e.message(), TUserMessage::Error});
         }
     }
     if (!persLabPath.isEmpty() && QFileInfo::exists(persLabPath)) {
-        if (const auto bytes = platform::readFileBytes(persLabPath))
-            ParsePersonLabels(*bytes);
+        if (const auto bytes = platform::readFileBytes(persLabPath)) {
+            TFieldState values[PersonFreeCount];
+            parsePersonFile(*bytes, values);
+            applyStored(TFreeKind::Person, values);
+        }
     }
     return ok;
 }
 
 namespace {
 
-void writeRow(engine::Table &lab, const QString &caption, bool fileLink, bool person)
+const QString kSaveFailed = QStringLiteral("Speichern von Beschriftungen fehlgeschlagen!");
+
+void writeRow(engine::Table &lab, const TFieldState &v)
 {
-    field(lab, "Label")->setAsString(caption);
-    field(lab, "FreeIsFL")->setAsBoolean(fileLink);
-    field(lab, "FreeIsPerson")->setAsBoolean(person);
+    field(lab, "Label")->setAsString(v.caption);
+    field(lab, "FreeIsFL")->setAsBoolean(v.fileLink);
+    field(lab, "FreeIsPerson")->setAsBoolean(v.person);
     lab.post();
 }
 
-void insertRow(engine::Table &lab, const QString &set, int nr)
+// Edits the row (set, nr), or inserts it.
+void putRow(engine::Table &lab, const QString &set, int nr, const TFieldState &v)
 {
-    lab.append();
-    field(lab, "ANH")->setAsString(set);
-    field(lab, "FreeNr")->setAsInteger(nr);
-}
-
-void saveFilmRows(engine::Table &lab)
-{
-    for (int n = 1; n <= FilmFreeCount; ++n) {
-        const QString c = GetFilmFreeLabel(n);
-        if (c.isEmpty())
-            continue;
-        if (LocateLabelRow(lab, kFilm, n))
-            lab.edit();
-        else
-            insertRow(lab, kFilm, n);
-        writeRow(lab, c, GetFilmFreeIsFileLink(n), GetFilmFreeIsPerson(n));
+    if (LocateLabelRow(lab, set, nr)) {
+        lab.edit();
+    } else {
+        lab.append();
+        field(lab, "ANH")->setAsString(set);
+        field(lab, "FreeNr")->setAsInteger(nr);
     }
+    writeRow(lab, v);
 }
 
-void saveMediumRows(engine::Table &lab, const QString &set)
+QString fieldList(const QList<int> &nrs)
 {
+    QStringList out;
+    for (int n : nrs)
+        out << QString::number(n);
+    return (nrs.size() == 1 ? QStringLiteral("Feld ") : QStringLiteral("Felder ")) + out.join(QStringLiteral(", "));
+}
+
+void tellChangedElsewhere(const QList<int> &nrs, const TMessageSink &show)
+{
+    if (show)
+        show({kSaveFailed,
+              QStringLiteral("Die Beschriftungen (%1) wurden inzwischen von einem anderen Programm geändert. Ihre "
+                             "Änderungen wurden daher nicht gespeichert; angezeigt werden jetzt die gespeicherten "
+                             "Beschriftungen. Bitte nehmen Sie Ihre Änderungen gegebenenfalls noch einmal vor.")
+                  .arg(fieldList(nrs)),
+              TUserMessage::Error});
+}
+
+// The fields this program changed since it read or wrote them (current
+// against stored); those another program changed meanwhile too (disk
+// against stored) go to conflicts.
+QList<int> changedFields(const TFieldState *current, const TFieldState *stored, const TFieldState *disk, int count,
+                         QList<int> &conflicts)
+{
+    QList<int> changed;
+    for (int n = 1; n <= count; ++n) {
+        if (current[n - 1] == stored[n - 1])
+            continue;
+        if (!(disk[n - 1] == stored[n - 1]))
+            conflicts << n;
+        changed << n;
+    }
+    return changed;
+}
+
+// Film captions: only the changed fields are written. An empty caption is
+// not stored: the field keeps its stored caption, and the user is told.
+bool saveFilmRows(engine::Table &lab, const TMessageSink &show)
+{
+    TLabelsState &s = state();
+    TFieldState disk[FilmFreeCount];
+    readFilmRows(lab, disk);
+    QList<int> conflicts, empties, written;
+    for (int n : changedFields(s.film, s.storedFilm, disk, FilmFreeCount, conflicts))
+        (s.film[n - 1].caption.isEmpty() ? empties : written) << n;
+    if (!conflicts.isEmpty()) {
+        applyStored(TFreeKind::Film, disk);
+        tellChangedElsewhere(conflicts, show);
+        return false;
+    }
+    {
+        engine::Session::Transaction tx(lab.session());
+        for (int n : written)
+            putRow(lab, kFilm, n, s.film[n - 1]);
+        tx.commit();
+    }
+    // What is shown is what is stored: the written fields, and for the
+    // others what the table holds (another program's change included).
+    for (int n : written)
+        disk[n - 1] = s.film[n - 1];
+    applyStored(TFreeKind::Film, disk);
+    if (!empties.isEmpty() && show)
+        show({QStringLiteral("Beschriftungen"),
+              QStringLiteral("Eine leere Beschriftung wird nicht gespeichert: %1 behält bzw. behalten die "
+                             "gespeicherte Beschriftung.")
+                  .arg(fieldList(empties)),
+              TUserMessage::Information});
+    return true;
+}
+
+// Medium captions of a kind or of "KASS": only the changed fields are
+// written. A kind keeps a row only where it differs from the general
+// caption (or the default where "KASS" has none); an empty caption falls
+// back to it, and an empty general caption to the default.
+bool saveMediumRows(engine::Table &lab, const QString &set, const TMessageSink &show)
+{
+    TLabelsState &s = state();
+    TFieldState disk[MediumFreeCount];
+    readMediumRows(lab, set, disk);
+    // Captions loaded for another set: what the user changed since is
+    // written; another program's change can only be seen against the set
+    // itself.
+    QList<int> conflicts;
+    const QList<int> changed = changedFields(s.medium, s.storedMedium, disk, MediumFreeCount, conflicts);
+    if (s.storedMediumSet != set)
+        conflicts.clear();
+    if (!conflicts.isEmpty()) {
+        applyStored(TFreeKind::Medium, disk);
+        s.storedMediumSet = set;
+        tellChangedElsewhere(conflicts, show);
+        return false;
+    }
     const bool general = set == kKass;
-    for (int n = 1; n <= MediumFreeCount; ++n) {
-        const QString c = GetMediumFreeLabel(n);
-        const bool fl = GetMediumFreeIsFileLink(n);
-        QString refCaption;
-        bool refFl = false;
-        if (!general && LocateLabelRow(lab, kKass, n)) {
-            refCaption = field(lab, "Label")->asString();
-            refFl = field(lab, "FreeIsFL")->asBoolean();
+    {
+        engine::Session::Transaction tx(lab.session());
+        for (int n : changed) {
+            const TFieldState v{s.medium[n - 1].caption, s.medium[n - 1].fileLink, false};
+            TFieldState reference{DefaultFreeCaption(n), false, false};
+            if (!general && LocateLabelRow(lab, kKass, n))
+                reference = {field(lab, "Label")->asString(), field(lab, "FreeIsFL")->asBoolean(), false};
+            const bool fallsBack = v.caption.isEmpty() || (!general && v == reference);
+            if (fallsBack) {
+                if (LocateLabelRow(lab, set, n))
+                    lab.deleteRecord();
+                continue;
+            }
+            putRow(lab, set, n, v);
         }
-        const bool asReference = c == refCaption && fl == refFl;
-        if (!LocateLabelRow(lab, set, n)) {
-            if (asReference)
-                continue; // the kind inherits the general caption
-            insertRow(lab, set, n);
-        } else if (!general && (c.isEmpty() || asReference)) {
-            lab.deleteRecord();
-            continue;
-        } else {
-            lab.edit();
-        }
-        writeRow(lab, c, fl, false);
+        tx.commit();
     }
+    TFieldState now[MediumFreeCount];
+    readMediumRows(lab, set, now);
+    applyStored(TFreeKind::Medium, now);
+    s.storedMediumSet = set;
+    return true;
+}
+
+// The person captions file, under its lock: another program's change of
+// other fields is kept. A character the file's code page lacks is refused.
+bool savePersonFile(const QString &path, const TMessageSink &show)
+{
+    TLabelsState &s = state();
+    for (int n = 1; n <= PersonFreeCount; ++n) {
+        const QString &c = s.person[n - 1].caption;
+        if (platform::isCp1252(c))
+            continue;
+        QString bad;
+        for (qsizetype i = 0; i < c.size() && bad.isEmpty(); ++i) {
+            const qsizetype len = c.at(i).isHighSurrogate() && i + 1 < c.size() ? 2 : 1;
+            if (!platform::isCp1252(QStringView(c).mid(i, len)))
+                bad = c.mid(i, len);
+            i += len - 1;
+        }
+        if (show)
+            show({kSaveFailed,
+                  QStringLiteral("Die Beschriftung \"%1\" von Feld %2 enthält das Zeichen \"%3\", das die Datei "
+                                 "\"%4\" nicht speichern kann. Bitte ändern Sie die Beschriftung; gespeichert wurde "
+                                 "nichts.")
+                      .arg(c).arg(n).arg(bad, QDir::toNativeSeparators(path)),
+                  TUserMessage::Error});
+        return false;
+    }
+    platform::FileLock lock(path);
+    QString error = lock.error();
+    if (lock.locked()) {
+        TFieldState disk[PersonFreeCount];
+        std::copy(std::begin(s.storedPerson), std::end(s.storedPerson), disk);
+        bool read = true;
+        if (QFileInfo::exists(path)) {
+            const auto bytes = platform::readFileBytes(path, &error);
+            if (bytes)
+                parsePersonFile(*bytes, disk);
+            read = bool(bytes);
+        }
+        if (read) {
+            QList<int> conflicts;
+            const QList<int> changed =
+                changedFields(s.person, s.storedPerson, disk, PersonFreeCount, conflicts);
+            if (!conflicts.isEmpty()) {
+                applyStored(TFreeKind::Person, disk);
+                tellChangedElsewhere(conflicts, show);
+                return false;
+            }
+            for (int n : changed)
+                disk[n - 1] = s.person[n - 1];
+            if (platform::writeFileBytes(path, formatPersonFile(disk), &error)) {
+                applyStored(TFreeKind::Person, disk);
+                return true;
+            }
+        }
+    }
+    if (show)
+        show({kSaveFailed, error, TUserMessage::Error});
+    return false;
 }
 
 } // namespace
@@ -465,15 +691,13 @@ bool SaveFreeFieldLabels(engine::Table &lab, const QString &dbBase, const QStrin
                          const QString &persLabPath, const TMessageSink &show)
 {
     if (set == kPers) {
-        QString error = QStringLiteral("Es ist keine Personen-Tabelle geöffnet.");
-        if (persLabPath.isEmpty() || !platform::writeFileBytes(persLabPath, FormatPersonLabels(), &error)) {
+        if (persLabPath.isEmpty()) {
             if (show)
-                show({QStringLiteral("Speichern von Beschriftungen fehlgeschlagen!"), error, TUserMessage::Error});
+                show({kSaveFailed, QStringLiteral("Es ist keine Personen-Tabelle geöffnet."), TUserMessage::Error});
             return false;
         }
-        return true;
+        return savePersonFile(persLabPath, show);
     }
-    const QString failCaption = QStringLiteral("Speichern von Beschriftungen fehlgeschlagen!");
     if (!OpenCaptionTable(lab, dbBase)) {
         QString text;
         const QString path = CaptionTablePath(dbBase);
@@ -490,26 +714,24 @@ bool SaveFreeFieldLabels(engine::Table &lab, const QString &dbBase, const QStrin
         }
         if (!text.isEmpty()) {
             if (show)
-                show({failCaption, text, TUserMessage::Error});
+                show({kSaveFailed, text, TUserMessage::Error});
             return false;
         }
     }
     try {
-        engine::Session::Transaction tx(lab.session());
-        if (set == kFilm)
-            saveFilmRows(lab);
-        else
-            saveMediumRows(lab, set.left(6));
-        tx.commit();
+        // The rows as they are now, another program's included.
+        if (lab.state() == engine::DataSetState::Edit || lab.state() == engine::DataSetState::Insert)
+            lab.cancel();
+        lab.refresh();
+        return set == kFilm ? saveFilmRows(lab, show) : saveMediumRows(lab, set.left(6), show);
     } catch (const engine::EngineError &e) {
         if (lab.state() == engine::DataSetState::Edit || lab.state() == engine::DataSetState::Insert)
             lab.cancel();
         lab.refresh();
         if (show)
-            show({failCaption, e.message(), TUserMessage::Error});
+            show({kSaveFailed, e.message(), TUserMessage::Error});
         return false;
     }
-    return true;
 }
 
 void RepairLabelPrimaryIndex(engine::Table &lab, const TMessageSink &show)

@@ -194,11 +194,16 @@ QString MediumInputProblem(qint64 len, const QDate &lent, const QDate &back, con
                            const QString &lentCaption, const QString &backCaption)
 {
     if (len < 0)
-        return QStringLiteral("Das Feld \"%1\" darf nicht kleiner als 0 sein.").arg(lenCaption);
+        return NegativeNumberProblem(len, lenCaption);
     if (lent.isValid() && back.isValid() && back < lent)
         return QStringLiteral("Das Datum im Feld \"%1\" darf nicht vor dem Datum im Feld \"%2\" liegen.")
             .arg(backCaption, lentCaption);
     return QString();
+}
+
+QString NegativeNumberProblem(qint64 value, const QString &caption)
+{
+    return value < 0 ? QStringLiteral("Das Feld \"%1\" darf nicht kleiner als 0 sein.").arg(caption) : QString();
 }
 
 QString FieldCaptionOfLabel(const QString &labelText)

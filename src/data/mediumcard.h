@@ -103,6 +103,9 @@ LendingDates LendingAfterCalendarPick(bool forLendingDate, const QDate &picked,
 // their captions; empty when all is well.
 QString MediumInputProblem(qint64 len, const QDate &lent, const QDate &back, const QString &lenCaption,
                            const QString &lentCaption, const QString &backCaption);
+// A number that is never negative (a length, a medium's number): the
+// message for a value below 0, empty when it is 0 or more.
+QString NegativeNumberProblem(qint64 value, const QString &caption);
 // A field's caption from its label's text: "&Länge:" gives "Länge".
 QString FieldCaptionOfLabel(const QString &labelText);
 

@@ -85,6 +85,18 @@ QString KeyTakenText(bool kindChanged, bool nrChanged)
                          "Index, daher wurde die Änderung nicht übernommen!");
 }
 
+bool KindMissing(const QString &kind)
+{
+    return kind.trimmed().isEmpty();
+}
+
+QString KindMissingText()
+{
+    return QStringLiteral("Der Medientyp darf nicht leer sein, denn Medientyp und Nummer bilden zusammen den "
+                          "Schlüssel des Mediums. Bitte geben Sie einen Medientyp ein (z. B. VHS-SB, VHS-KK oder "
+                          "DVD). Das Medium wurde nicht gespeichert!");
+}
+
 const char *const kKindChangeCaption = "Sind Sie sicher?";
 
 QString KindChangeQuestion(const QString &oldKind, const QString &newKind)
@@ -117,6 +129,9 @@ bool LendingDateNeedsCorrection(bool hasLendingDate, const QString &borrower)
 const char *const kLendingCorrectionCaption = "Korrektur!";
 const char *const kLendingCorrectionText =
     "Sie können kein Verleihdatum eintragen, wenn überhaupt nicht vermerkt ist, \\Idass\\i die "
+    "Kassette/Disc überhaupt verliehen ist! Das Datum wurde nicht gespeichert!";
+const char *const kReturnCorrectionText =
+    "Sie können kein Rückgabedatum eintragen, wenn überhaupt nicht vermerkt ist, \\Idass\\i die "
     "Kassette/Disc überhaupt verliehen ist! Das Datum wurde nicht gespeichert!";
 
 bool LastMediumDeleteRefused(qint64 mediaCount)

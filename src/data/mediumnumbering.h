@@ -72,6 +72,9 @@ QString IndexErrorText(const QString &engineMessage);
 QString KeyChangeWhat(bool kindChanged, bool nrChanged);
 extern const char *const kErrorCaption;
 QString KeyTakenText(bool kindChanged, bool nrChanged);
+// The kind is half of a medium's key: an empty or blank one is refused.
+bool KindMissing(const QString &kind);
+QString KindMissingText();
 extern const char *const kKindChangeCaption;
 QString KindChangeQuestion(const QString &oldKind, const QString &newKind);
 
@@ -85,6 +88,9 @@ QString OneFilmRuleText();
 bool LendingDateNeedsCorrection(bool hasLendingDate, const QString &borrower);
 extern const char *const kLendingCorrectionCaption;
 extern const char *const kLendingCorrectionText;
+// A return date without a borrower is corrected as a lending date is: the
+// same box, naming the return date, and the date removed.
+extern const char *const kReturnCorrectionText;
 
 // The last medium of a database cannot be deleted.
 bool LastMediumDeleteRefused(qint64 mediaCount);

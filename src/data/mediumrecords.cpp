@@ -143,6 +143,9 @@ void MediumRecords::installEvents()
         // set after the open, where a damaged one can be reported.
         chain(t->beforeOpen, [t](engine::DataSet &) { t->setIndexName(QString()); });
         chain(t->afterOpen, [this, t](engine::DataSet &) {
+            // The numbers may be another database's now, or changed while
+            // the table was closed (a restore, a statement).
+            gapCache.clear();
             if (t == m_sets.Table1) {
                 if (engine::Field *f = t->findField(QStringLiteral("Medium")))
                     f->onValidate = [this](engine::Field &fld) { Table1MediumValidate(fld); };
@@ -462,6 +465,14 @@ void MediumRecords::Table1BeforePost(engine::DataSet &ds)
 {
     engine::Field *nrField = ds.fieldByName(QStringLiteral("Nr"));
     engine::Field *kindField = ds.fieldByName(QStringLiteral("Medium"));
+    if (KindMissing(kindField->asString())) {
+        // Without its kind the medium and its films would lose each other:
+        // an edit gets its old kind back, a new medium waits for one.
+        showMessage(kErrorCaption, KindMissingText());
+        if (editing)
+            restoreOldKey(ds);
+        engine::abortSilently();
+    }
     if (editing) {
         const bool nrChanged = nrField->asInteger() != OldNr;
         const bool kindChanged = kindField->asString() != OldKind;
@@ -503,6 +514,11 @@ void MediumRecords::Table1BeforePost(engine::DataSet &ds)
                                    ds.fieldByName(QStringLiteral("Verliehen"))->asString())) {
         showMessage(kLendingCorrectionCaption, QString::fromUtf8(kLendingCorrectionText));
         ds.fieldByName(QStringLiteral("Verleihdatum"))->clear();
+    }
+    if (LendingDateNeedsCorrection(!ds.fieldByName(QStringLiteral("Rueckgabedatum"))->isNull(),
+                                   ds.fieldByName(QStringLiteral("Verliehen"))->asString())) {
+        showMessage(kLendingCorrectionCaption, QString::fromUtf8(kReturnCorrectionText));
+        ds.fieldByName(QStringLiteral("Rueckgabedatum"))->clear();
     }
     if (!HasTapeArithmetic(kindField->asString()))
         ds.fieldByName(QStringLiteral("Len"))->setAsInteger(0);

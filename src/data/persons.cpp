@@ -11,6 +11,7 @@
 #include "engine/sqlfunctions.h"
 #include "engine/sqlutil.h"
 #include "engine/table.h"
+#include "engine/textlength.h"
 #include "platform/cp1252.h"
 
 #include <QFile>
@@ -112,10 +113,47 @@ bool PersonNameTaken(const engine::Table &persons, const QString &newName, const
         > 0;
 }
 
+QString PersonNameTooLong(const engine::Table &persons, const QString &name)
+{
+    const engine::Field *f = persons.active() ? persons.findField(QStringLiteral("Name")) : nullptr;
+    const int size = f ? f->size() : 0;
+    const int length = engine::textLength(name);
+    if (size <= 0 || length <= size)
+        return QString();
+    return QStringLiteral("Der Name \"%1\" hat %2 Zeichen, ein Name in der Personenkartei darf aber höchstens %3 "
+                          "Zeichen lang sein. Er wurde nicht gespeichert; bitte kürzen Sie ihn.")
+        .arg(name)
+        .arg(length)
+        .arg(size);
+}
+
 int PropagatePersonRename(const engine::Table &films, const QString &oldName, const QString &newName)
 {
     if (oldName.isEmpty() || oldName == newName || !films.active())
         return 0;
+    // Every field that would take the new name must hold it whole.
+    const int length = engine::textLength(newName);
+    for (int n = 1; n <= FilmFreeCount; ++n) {
+        if (!GetFilmFreeIsPerson(n))
+            continue;
+        const engine::Field *f = films.findField(QStringLiteral("Free%1").arg(n));
+        if (!f || f->size() <= 0 || length <= f->size())
+            continue;
+        const qint64 holding = recordsql::count(films.session(),
+                                                QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Free%2 = ?1 COLLATE BINARY")
+                                                    .arg(recordsql::tableRef(films))
+                                                    .arg(n),
+                                                {oldName});
+        if (holding > 0)
+            engine::raise(engine::ErrInvalidValue,
+                          QStringLiteral("Der neue Name \"%1\" hat %2 Zeichen, das Feld \"%3\" der Filme, in dem "
+                                         "der bisherige Name steht, nimmt aber nur %4 Zeichen auf. Die Änderung wurde "
+                                         "nicht gespeichert; bitte kürzen Sie den Namen.")
+                              .arg(newName)
+                              .arg(length)
+                              .arg(StripAmpersands(GetFilmFreeLabel(n)))
+                              .arg(f->size()));
+    }
     int changed = 0;
     engine::Session::Transaction tx(films.session());
     for (int n = 1; n <= FilmFreeCount; ++n)
@@ -140,6 +178,8 @@ bool InsertPerson(engine::Table &persons, const QString &name)
 {
     if (!persons.active() || persons.readOnly() || name.isEmpty())
         return false;
+    if (const QString tooLong = PersonNameTooLong(persons, name); !tooLong.isEmpty())
+        engine::raise(engine::ErrInvalidValue, tooLong);
     if (inEdit(persons))
         persons.post();
     persons.insert();

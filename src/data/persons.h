@@ -45,15 +45,21 @@ QString PersonListHeading(int mode);
 // letters compared in upper case and "%" and "_" taken as characters.
 bool PersonNameTaken(const engine::Table &persons, const QString &newName, const QString &oldName);
 extern const QString DuplicatePersonMessage;
+// The message for a name longer than the person table's field "Name" holds,
+// empty when it fits.
+QString PersonNameTooLong(const engine::Table &persons, const QString &name);
 // The new name written into every film person field that holds exactly the
 // old one: one statement per person field, all in one transaction (the
-// caller's, when it runs one). Returns the number of fields changed.
+// caller's, when it runs one). Returns the number of fields changed. A name
+// longer than a field that holds the old one is refused (an engine error
+// with the German message) before anything is written.
 int PropagatePersonRename(const engine::Table &films, const QString &oldName, const QString &newName);
 
 // Moves the table to the person of exactly that name; true when found.
 bool LocatePersonByName(engine::Table &persons, const QString &name);
 // Posts a pending edit, adds a person with that name and posts it; nothing
-// while the table is read-only. False when nothing was added.
+// while the table is read-only. False when nothing was added. A name longer
+// than the field is refused with an engine error, never cut.
 bool InsertPerson(engine::Table &persons, const QString &name);
 
 // ---- maintenance --------------------------------------------------------------------------

@@ -35,15 +35,13 @@ namespace {
 template<typename Body>
 void forEachSlice(const TMediumSelection &sel, Body body)
 {
-    if (sel.pairs && !sel.pairs->isEmpty()) {
-        for (int first = 0; first < sel.pairs->count(); first += MediumWhereSlice) {
-            QStringList lines;
-            QVariantList binds;
-            AppendMediumWhere(lines, binds, *sel.pairs, first, MediumWhereSlice);
-            body(lines.join(QLatin1Char('\n')), binds);
-        }
-    } else if (!sel.whereText.trimmed().isEmpty()) {
-        body(sel.whereText, QVariantList{});
+    if (sel.empty())
+        return;
+    for (int first = 0; first < sel.pairs->count(); first += MediumWhereSlice) {
+        QStringList lines;
+        QVariantList binds;
+        AppendMediumWhere(lines, binds, *sel.pairs, first, MediumWhereSlice);
+        body(lines.join(QLatin1Char('\n')), binds);
     }
 }
 

@@ -34,13 +34,12 @@ private:
     QList<TMediumNrPair> m_items;
 };
 
-// Which media a statement covers: a key set, or else a ready condition text
-// (beginning with "WHERE") that is appended unchanged.
+// Which media a statement covers: a key set, always bound as parameters; no
+// condition text ever reaches a write.
 struct TMediumSelection
 {
     const TMediumNrPairCollection *pairs = nullptr;
-    QString whereText;
-    bool empty() const { return (!pairs || pairs->isEmpty()) && whereText.trimmed().isEmpty(); }
+    bool empty() const { return !pairs || pairs->isEmpty(); }
 };
 
 // The key set's condition for the pairs [first, first + count): the line

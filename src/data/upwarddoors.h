@@ -32,6 +32,10 @@ struct TDatabaseDoors
     std::function<void()> LockButtonHint;
     // Before each command: the quick search collapses.
     std::function<void()> BeforeDatabaseCommand;
+    // Before the open database is left or restored over: the windows that
+    // read its tables apart from the record windows post their edits and
+    // close or let go of them; false when one keeps its edit (a refused post).
+    std::function<bool()> LeaveDatabase;
 };
 
 // What the main window shows when the media records' rules change something.
@@ -77,6 +81,7 @@ void ForEachUpwardDoor(TUpwardDoors &d, Visit &&visit)
     visit("Database.ImportTour", w, db.ImportTour);
     visit("Database.LockButtonHint", w, db.LockButtonHint);
     visit("Database.BeforeDatabaseCommand", w, db.BeforeDatabaseCommand);
+    visit("Database.LeaveDatabase", w, db.LeaveDatabase);
     TMediumRecordDoors &rec = d.Records;
     visit("Records.onNumberingMenu", w, rec.onNumberingMenu);
     visit("Records.resetInsertFocus", w, rec.resetInsertFocus);
@@ -87,7 +92,7 @@ void ForEachUpwardDoor(TUpwardDoors &d, Visit &&visit)
     visit("Records.execSplitFreeDialog", w, rec.execSplitFreeDialog);
     visit("AutoUpdateCheck", TDoorFiller::Program, d.AutoUpdateCheck);
 }
-inline constexpr int UpwardDoorCount = 18;
+inline constexpr int UpwardDoorCount = 19;
 // Every door is one std::function, whatever it takes and gives.
 static_assert(sizeof(std::function<void()>) == sizeof(std::function<bool(int &, bool &)>));
 static_assert(sizeof(TUpwardDoors) == UpwardDoorCount * sizeof(std::function<void()>),

@@ -1,6 +1,7 @@
 #include "dbui/dbcombobox.h"
 
 #include "dbui/fieldtext.h"
+#include "dbui/onelineinput.h"
 #include "engine/field.h"
 
 #include <QKeyEvent>
@@ -29,6 +30,9 @@ void DbComboBox::setStyle(Style style)
         // Keys reach the line edit through the combo box, whose filter
         // (above) sees them first.
         connect(le, &QLineEdit::textEdited, m_link, &FieldLink::setModified, Qt::UniqueConnection);
+        // The field's size is kept by the validator, in characters.
+        if (!le->validator())
+            le->setValidator(new OneLineValidator(m_link, le));
     }
     setText(keep);
     showField();
@@ -60,11 +64,6 @@ void DbComboBox::setText(const QString &text)
 void DbComboBox::showField()
 {
     engine::Field *f = field();
-    if (QLineEdit *le = lineEdit()) {
-        const int size = m_link->fieldSize();
-        if (le->maxLength() != (size > 0 ? size : 32767))
-            le->setMaxLength(size > 0 ? size : 32767);
-    }
     const QString value = f ? editText(f->dataType(), f->value()) : QString();
     if (value != text())
         setText(value);

@@ -1,6 +1,7 @@
 #include "dbui/dbedit.h"
 
 #include "dbui/fieldtext.h"
+#include "dbui/onelineinput.h"
 #include "engine/field.h"
 
 #include <QKeyEvent>
@@ -15,16 +16,14 @@ DbEdit::DbEdit(QWidget *parent)
     m_link->setWriter([this] { field()->setValue(parseText(*field(), text())); });
     wireLink(this, &DbEdit::showField, &DbEdit::updateEditable, &DbEdit::editRefused);
     connect(this, &QLineEdit::textEdited, m_link, &FieldLink::setModified);
+    // The field's size is kept by the validator, in characters; the edit's
+    // own limit would cut a paste short unseen.
+    setValidator(new OneLineValidator(m_link, this));
 }
 
 void DbEdit::showField()
 {
     engine::Field *f = field();
-    const int size = m_link->fieldSize();
-    // Setting the length re-sets the text (and drops the selection), so
-    // only when it really changes.
-    if (maxLength() != (size > 0 ? size : 32767))
-        setMaxLength(size > 0 ? size : 32767);
     const QString text = f ? editText(f->dataType(), f->value()) : QString();
     if (text != this->text())
         setText(text);

@@ -12,6 +12,8 @@ DbMemo::DbMemo(QWidget *parent)
     , FieldControl(this)
 {
     setProperty("dbuiMultiLine", true);
+    // Tab moves on as in every other field; Ctrl+Tab writes a tab.
+    setTabChangesFocus(true);
     m_link->watch(this);
     m_link->setWriter([this] { field()->setValue(parseText(*field(), fieldText())); });
     wireLink(this, &DbMemo::showField, &DbMemo::updateEditable, &DbMemo::editRefused);
@@ -56,6 +58,11 @@ void DbMemo::keyPressEvent(QKeyEvent *event)
     if (event->key() == Qt::Key_Escape && m_link->isModified()) {
         m_link->reset();
         event->ignore();
+        return;
+    }
+    if (event->key() == Qt::Key_Tab && (event->modifiers() & Qt::ControlModifier)) {
+        if (m_link->beginEdit() && !isReadOnly())
+            insertPlainText(QStringLiteral("\t"));
         return;
     }
     QPlainTextEdit::keyPressEvent(event);

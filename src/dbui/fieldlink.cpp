@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QScopedValueRollback>
 #include <QKeyEvent>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QKeySequence>
 #include <QWidget>
@@ -189,8 +190,10 @@ bool FieldLink::isEditKey(const QKeyEvent *event, bool multiLine)
     }
     if (event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))
         return false;
+    // A character beyond the 16-bit range (an emoji) comes as two halves:
+    // the character they make counts.
     const QString text = event->text();
-    return !text.isEmpty() && (text.at(0).isPrint() || text.at(0) == QLatin1Char('\t'));
+    return !text.isEmpty() && (QChar::isPrint(text.toUcs4().value(0)) || text.at(0) == QLatin1Char('\t'));
 }
 
 void FieldLink::watch(QWidget *editor)
@@ -212,7 +215,9 @@ bool FieldLink::eventFilter(QObject *watched, QEvent *event)
     case QEvent::KeyPress: {
         auto *key = static_cast<QKeyEvent *>(event);
         const bool multiLine = m_editor->property("dbuiMultiLine").toBool();
-        if (key->key() == Qt::Key_Tab && !multiLine)
+        // Tab and Shift+Tab move on, in a memo as in a one-line field.
+        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+            && !(key->modifiers() & Qt::ControlModifier))
             break;
         if (onKeyPress) {
             QChar ch;
@@ -231,7 +236,10 @@ bool FieldLink::eventFilter(QObject *watched, QEvent *event)
             // changed it). The key belongs to the text the user saw and
             // selected, so that text comes back whole before the key lands;
             // merged into the re-read value it would give a third value.
+            // An editable drop-down types into its line edit.
             auto *line = qobject_cast<QLineEdit *>(m_editor.data());
+            if (auto *combo = qobject_cast<QComboBox *>(m_editor.data()); combo && !line)
+                line = combo->lineEdit();
             const QString seen = line ? line->text() : QString();
             const int selStart = line ? line->selectionStart() : -1;
             const int selLength = line ? line->selectedText().size() : 0;

@@ -83,6 +83,9 @@ public:
     // it by setting it to the bell character (7) or to 0. The kit's
     // field-size guard for combo boxes runs here.
     std::function<void(QChar &key)> onKeyPress;
+    // Tells the user that a pasted text did not fit the field (a control
+    // with a message of its own sets it; otherwise the error sink is told).
+    std::function<void()> onTextTooLong;
 
     // Characters of the bound string field, 0 for other types or no field.
     int fieldSize() const;

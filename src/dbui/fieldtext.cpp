@@ -2,9 +2,9 @@
 
 #include "engine/engineerror.h"
 #include "engine/field.h"
+#include "engine/sqldialect.h"
 
 #include <QLocale>
-#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -34,17 +34,7 @@ QString formatDate(const QDate &date)
 
 QDate parseDate(const QString &text)
 {
-    static const QRegularExpression re(
-        QStringLiteral("^\\s*(\\d{1,2})\\s*[./-]\\s*(\\d{1,2})\\s*[./-]\\s*(\\d{2}|\\d{4})\\s*$"));
-    const auto m = re.match(text);
-    if (!m.hasMatch())
-        return {};
-    const int day = m.captured(1).toInt();
-    const int month = m.captured(2).toInt();
-    int year = m.captured(3).toInt();
-    if (m.captured(3).size() == 2)
-        year += year < 30 ? 2000 : 1900;
-    return QDate(year, month, day);
+    return engine::sql::parseGermanDate(text);
 }
 
 QString editText(engine::FieldType type, const QVariant &value)

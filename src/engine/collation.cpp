@@ -45,6 +45,8 @@ char32_t foldCase(char32_t c)
         return c + 1;
     if (c == 0x178)
         return 0xFF;
+    if (c == 0x1E9E) // the capital sharp s
+        return 0xDF;
     return c;
 }
 

@@ -1,4 +1,5 @@
 #include "engine/field.h"
+#include "engine/textlength.h"
 
 #include "engine/dataset.h"
 #include "platform/cp1252.h"
@@ -168,7 +169,7 @@ QVariant Field::convert(const QVariant &v) const
         if (s.isEmpty())
             return QVariant();
         if (m_def.size > 0 && s.size() > m_def.size)
-            s.truncate(m_def.size);
+            s = cutText(s, m_def.size);
         return s;
     }
     case FieldType::Memo: {

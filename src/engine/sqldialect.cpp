@@ -5,6 +5,7 @@
 #include "engine/sqltranslator.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QFileInfo>
 #include <QSet>
 
@@ -82,6 +83,21 @@ QDate parseDateConstant(const QString &text)
     if (!(ok1 && ok2 && ok3))
         return {};
     return QDate(y, m, d);
+}
+
+QDate parseGermanDate(const QString &text)
+{
+    static const QRegularExpression re(
+        QStringLiteral("^\\s*(\\d{1,2})\\s*[./-]\\s*(\\d{1,2})\\s*[./-]\\s*(\\d{2}|\\d{4})\\s*$"));
+    const auto m = re.match(text);
+    if (!m.hasMatch())
+        return {};
+    const int day = m.captured(1).toInt();
+    const int month = m.captured(2).toInt();
+    int year = m.captured(3).toInt();
+    if (m.captured(3).size() == 2)
+        year += year < 30 ? 2000 : 1900;
+    return QDate(year, month, day);
 }
 
 QString tablePathOf(const QString &written, const QString &databaseFolder)

@@ -168,6 +168,9 @@ QString dateToStorage(const QDate &date);
 // Date constants of the dialect: "MM/DD/YYYY"; also "DD.MM.YYYY" and
 // "YYYY-MM-DD". Invalid when the text is none of these.
 QDate parseDateConstant(const QString &text);
+// A date as the user types it: day, month and year separated by dots (also
+// "/" or "-"); a two-digit year lies within 1930..2029. Invalid otherwise.
+QDate parseGermanDate(const QString &text);
 
 } // namespace engine::sql
 

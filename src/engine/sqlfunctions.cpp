@@ -94,8 +94,10 @@ QByteArray mapCase(QByteArrayView text)
             out.append(char(cp));
             continue;
         }
-        // Simple (one to one) mapping: "ß" stays "ß", so lengths hold.
-        const char32_t mapped = Upper ? QChar::toUpper(cp) : QChar::toLower(cp);
+        // Simple (one to one) mapping, so lengths hold: "ß" stays "ß" and
+        // the capital "ẞ" becomes "ß" too, so that both are one letter in
+        // capitals.
+        const char32_t mapped = Upper ? (cp == 0x1E9E ? char32_t(0xDF) : QChar::toUpper(cp)) : QChar::toLower(cp);
         encode(mapped, out);
     }
     return out;
@@ -148,6 +150,11 @@ bool matchGeneric(const unsigned char *v, const unsigned char *vend, const unsig
 QByteArray upperUtf8(QByteArrayView text)
 {
     return mapCase<true>(text);
+}
+
+QString germanUpper(const QString &text)
+{
+    return QString::fromUtf8(upperUtf8(text.toUtf8()));
 }
 
 QByteArray lowerUtf8(QByteArrayView text)

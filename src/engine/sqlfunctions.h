@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QString>
 
 struct sqlite3;
 
@@ -21,6 +22,9 @@ inline constexpr char OwnErrorMark[] = "tarvo: ";
 // The same operations on UTF-8 text, for callers outside SQL.
 QByteArray upperUtf8(QByteArrayView text);
 QByteArray lowerUtf8(QByteArrayView text);
+// The upper-casing of the SQL function UPPER, for a value compared case-blind
+// outside SQL or put into a statement beside an UPPER: "ß" stays "ß".
+QString germanUpper(const QString &text);
 // LIKE with "%" and "_" (one character), letter case counting; escape is a
 // single character or 0.
 bool likeUtf8(QByteArrayView value, QByteArrayView pattern, char32_t escape = 0);

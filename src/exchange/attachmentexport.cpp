@@ -67,12 +67,11 @@ QStringList WrapMemo(const QString &memo, int width)
     return lines;
 }
 
-bool ExportAttachment(AttachmentKind kind, engine::DataSet &record, const AttachmentExportOptions &options,
-                      const AttachmentExportContext &context, QString *error)
+namespace {
+
+bool writeAttachment(ExportOutput &out, AttachmentKind kind, engine::DataSet &record,
+                     const AttachmentExportOptions &options, const AttachmentExportContext &context, QString *error)
 {
-    ExportOutput out(options.fileName, options.dosCharset ? ExportCharset::Dos : ExportCharset::Windows);
-    if (!out.open(error))
-        return false;
     try {
         int freeCount = 5;
         switch (kind) {
@@ -125,5 +124,16 @@ bool ExportAttachment(AttachmentKind kind, engine::DataSet &record, const Attach
             *error = ExportReadErrorText(e.message());
         return false;
     }
-    return out.finish(error);
+    return true;
+}
+
+} // namespace
+
+bool ExportAttachment(AttachmentKind kind, engine::DataSet &record, const AttachmentExportOptions &options,
+                      const AttachmentExportContext &context, QString *error)
+{
+    const ExportCharset charset = options.dosCharset ? ExportCharset::Dos : ExportCharset::Windows;
+    return RunExport(options.fileName, charset, options.askLosses, [&](ExportOutput &out) {
+        return writeAttachment(out, kind, record, options, context, error);
+    }, error);
 }

@@ -3,6 +3,8 @@
 // file with optional line wrapping.
 #pragma once
 
+#include "exchange/exportoutput.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -18,6 +20,8 @@ struct AttachmentExportOptions {
     int wrapWidth = 0;        // "Fixe Anzahl Zeichen pro Zeile:" (30..9999); 0 no wrapping
     bool playTimes = false;   // film: the play time under the heading
     bool personFilms = false; // person: the person's films at the end
+    // Asked when values hold characters the code page lacks (none: '?').
+    ExportLossQuestion askLosses;
 };
 
 struct AttachmentExportContext {

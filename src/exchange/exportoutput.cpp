@@ -120,12 +120,13 @@ static bool appendAscii(QByteArray &out, QStringView text, bool xml)
 }
 
 // Windows-1252 bytes written straight into the buffer ('?' for a character
-// the set lacks).
-static void appendCp1252(QByteArray &out, QStringView text)
+// the set lacks). False when one was missing.
+static bool appendCp1252(QByteArray &out, QStringView text)
 {
     const qsizetype at = out.size();
     out.resize(at + text.size());
     char *d = out.data() + at;
+    bool lossless = true;
     for (const QChar c : text) {
         const char16_t u = c.unicode();
         if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
@@ -133,8 +134,10 @@ static void appendCp1252(QByteArray &out, QStringView text)
         } else {
             const int b = platform::unicodeToCp1252(u);
             *d++ = b < 0 ? '?' : char(b);
+            lossless = lossless && b >= 0;
         }
     }
+    return lossless;
 }
 
 static bool hasSurrogate(QStringView text)
@@ -202,6 +205,7 @@ QByteArray ExportOutput::convert(const QString &text) const
     case ExportCharset::Html: return htmlBytes(AnsiToHtmlEntities(text));
     case ExportCharset::Xml: return AnsiToUtf8(xmlText(text));
     case ExportCharset::Dos: return AnsiToDos(platform::toCp1252(text));
+    case ExportCharset::Utf8: return text.toUtf8();
     case ExportCharset::Windows: break;
     }
     return platform::toCp1252(text);
@@ -209,17 +213,24 @@ QByteArray ExportOutput::convert(const QString &text) const
 
 void ExportOutput::append(QStringView text)
 {
+    bool lossless = true;
     if (m_charset == ExportCharset::Windows) {
-        appendCp1252(m_buffer, text);
+        lossless = appendCp1252(m_buffer, text);
+    } else if (appendAscii(m_buffer, text, m_charset == ExportCharset::Xml)) {
         return;
+    } else if (m_charset == ExportCharset::Dos) {
+        const QByteArray ansi = platform::toCp1252(text, &lossless);
+        lossless = lossless && AnsiToDosLossless(ansi);
+        m_buffer += AnsiToDos(ansi);
+    } else {
+        if (m_charset == ExportCharset::Xml && appendUtf8(m_buffer, text))
+            return;
+        if (m_charset == ExportCharset::Html && appendHtml(m_buffer, text))
+            return;
+        m_buffer += convert(text.toString());
     }
-    if (appendAscii(m_buffer, text, m_charset == ExportCharset::Xml))
-        return;
-    if (m_charset == ExportCharset::Xml && appendUtf8(m_buffer, text))
-        return;
-    if (m_charset == ExportCharset::Html && appendHtml(m_buffer, text))
-        return;
-    m_buffer += convert(text.toString());
+    if (!lossless && m_losses.values++ == 0)
+        m_losses.first = text.toString();
 }
 
 void ExportOutput::write(QStringView text)
@@ -253,6 +264,28 @@ void ExportOutput::flush()
         m_failed = true;
     m_buffer.resize(0); // keeps its room for the next block
 
+}
+
+bool RunExport(const QString &fileName, ExportCharset charset, const ExportLossQuestion &ask,
+               const std::function<bool(ExportOutput &)> &write, QString *error)
+{
+    ExportOutput out(fileName, charset);
+    if (!out.open(error) || !write(out))
+        return false;
+    if (out.losses().values == 0 || !ask)
+        return out.finish(error);
+    switch (ask(out.losses())) {
+    case ExportLossChoice::Replace:
+        return out.finish(error);
+    case ExportLossChoice::Cancel:
+        if (error)
+            error->clear();
+        return false; // out goes unfinished: the target stays as it was
+    case ExportLossChoice::Utf8:
+        break;
+    }
+    ExportOutput again(fileName, ExportCharset::Utf8);
+    return again.open(error) && write(again) && again.finish(error);
 }
 
 bool ExportOutput::finish(QString *error)

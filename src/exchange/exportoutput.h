@@ -10,13 +10,25 @@
 #include <QString>
 #include <QStringView>
 #include <cstring>
+#include <functional>
 
 // The format by the last four characters of the file name, upper-cased:
 // ".DIF" 0, ".HTM"/"HTML" 1, ".XML" 3, anything else 2 (text).
 enum ExportFormat { efDif = 0, efHtml = 1, efText = 2, efXml = 3 };
 int ExportFormatOf(const QString &fileName);
 
-enum class ExportCharset { Windows, Dos, Html, Xml };
+enum class ExportCharset { Windows, Dos, Html, Xml, Utf8 };
+
+// The values written in the Windows or DOS code page that hold a character
+// the code page lacks (each written as '?'): how many, and the first.
+struct ExportLosses {
+    int values = 0;
+    QString first;
+};
+// What the user wants done about them: the file written again in UTF-8,
+// kept with the '?', or no file at all.
+enum class ExportLossChoice { Utf8, Replace, Cancel };
+using ExportLossQuestion = std::function<ExportLossChoice(const ExportLosses &)>;
 
 class ExportOutput
 {
@@ -45,6 +57,8 @@ public:
     // message (and nothing left behind) when anything failed on the way.
     bool finish(QString *error);
 
+    const ExportLosses &losses() const { return m_losses; }
+
 private:
     void append(QStringView text);
     // Bytes copied to the end of the buffer, within the room it keeps.
@@ -61,7 +75,15 @@ private:
     platform::SafeFileWriter m_file;
     QByteArray m_buffer;
     bool m_failed = false;
+    ExportLosses m_losses;
 };
+
+// Writes a file through write and puts it in place. When values lost
+// characters and ask is given, the user decides first: UTF-8 writes it again
+// in UTF-8 (a second run of write), Replace keeps it, Cancel leaves the target
+// as it was and returns false with an empty error.
+bool RunExport(const QString &fileName, ExportCharset charset, const ExportLossQuestion &ask,
+               const std::function<bool(ExportOutput &)> &write, QString *error);
 
 // The writers under the names the exports use.
 inline void ExportWrite(ExportOutput &out, QStringView text) { out.write(text); }

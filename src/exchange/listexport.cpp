@@ -201,29 +201,29 @@ QString ListExportHeading(bool isStandardList, bool isFilmList, const QString &d
 bool ExportList(engine::DataSet &set, bool isStandardList, bool isFilmList, const ListExportOptions &options,
                 bool singleLine, const QString &heading, const ListExportContext &context, QString *error)
 {
-    ExportOutput out(options.fileName, options.dosCharset ? ExportCharset::Dos : ExportCharset::Windows);
-    if (!out.open(error))
-        return false;
+    const ExportCharset charset = options.dosCharset ? ExportCharset::Dos : ExportCharset::Windows;
     if (heading.isNull())
-        return out.finish(error);
+        return RunExport(options.fileName, charset, {}, [](ExportOutput &) { return true; }, error);
     const engine::Bookmark filmHere = context.films && context.films->active() && !context.films->isEmpty()
                                           ? context.films->bookmark()
                                           : engine::InvalidBookmark;
-    bool ok = WalkExportSource(set, [&] {
-        // The widest number decides the number column for every line.
-        const int nrIndex = numberIndex(set);
-        int digits = 0;
-        if (nrIndex >= 0)
-            for (int r = 0, n = set.recordCount(); r < n; ++r)
-                digits = qMax(digits, int(set.valueAt(r, nrIndex).toString().size()));
-        const int extraDigits = qMax(0, digits - ((isFilmList || singleLine) ? 3 : 4));
-        out.writeLine(heading);
-        out.writeLine(QString());
-        ListWriter w(out, set, isStandardList, isFilmList, options, singleLine, context, extraDigits);
-        for (; !set.eof(); set.next())
-            w.record();
+    const bool ok = RunExport(options.fileName, charset, options.askLosses, [&](ExportOutput &out) {
+        return WalkExportSource(set, [&] {
+            // The widest number decides the number column for every line.
+            const int nrIndex = numberIndex(set);
+            int digits = 0;
+            if (nrIndex >= 0)
+                for (int r = 0, n = set.recordCount(); r < n; ++r)
+                    digits = qMax(digits, int(set.valueAt(r, nrIndex).toString().size()));
+            const int extraDigits = qMax(0, digits - ((isFilmList || singleLine) ? 3 : 4));
+            out.writeLine(heading);
+            out.writeLine(QString());
+            ListWriter w(out, set, isStandardList, isFilmList, options, singleLine, context, extraDigits);
+            for (; !set.eof(); set.next())
+                w.record();
+        }, error);
     }, error);
     if (filmHere != engine::InvalidBookmark && context.films->bookmarkValid(filmHere))
         context.films->gotoBookmark(filmHere);
-    return ok && out.finish(error);
+    return ok;
 }

@@ -43,6 +43,8 @@ struct ListExportOptions {
     bool dosCharset = false;
     int lineLength = 80;  // 30..9999
     int extra = lecNone;  // ListExtraColumn
+    // Asked when values hold characters the code page lacks (none: '?').
+    ExportLossQuestion askLosses;
 };
 
 struct ListExportContext {

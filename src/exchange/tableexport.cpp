@@ -67,11 +67,12 @@ QString textCell(const QString &text, QChar sep)
     return text;
 }
 
-// DIF strings are quoted as SQL quotes its names: in double quotes, inner
-// ones doubled.
+// A DIF string value stands in double quotes.
 QString difString(const QString &text)
 {
-    return engine::quoteIdent(text);
+    // It runs from the line's first double quote to its last: inner quotes
+    // stand as they are (doubled, a spreadsheet shows both).
+    return u'"' + text + u'"';
 }
 
 // An element name made of a column name: characters a name cannot hold
@@ -483,10 +484,6 @@ bool ExportTable(engine::DataSet &set, const QList<ExportColumn> &columns, Expor
                                   : format == efXml ? ExportCharset::Xml
                                   : options.dosCharset ? ExportCharset::Dos
                                                        : ExportCharset::Windows;
-    ExportOutput out(options.fileName, charset);
-    if (!out.open(error))
-        return false;
-
     // The film grid is written in the order the film window shows.
     auto *table = dynamic_cast<engine::Table *>(&set);
     const bool reorder = table && source == ExportSource::FilmGrid && !context.filmIndex.isEmpty()
@@ -497,8 +494,6 @@ bool ExportTable(engine::DataSet &set, const QList<ExportColumn> &columns, Expor
     const engine::Bookmark filmHere =
         nested && !context.films->isEmpty() ? context.films->bookmark() : engine::InvalidBookmark;
 
-    Writer w(out, set, source, options, context);
-    bool ok = true;
     try {
         if (reorder)
             table->setIndexName(context.filmIndex);
@@ -507,16 +502,19 @@ bool ExportTable(engine::DataSet &set, const QList<ExportColumn> &columns, Expor
             *error = e.message();
         return false;
     }
-    ok = WalkExportSource(set, [&] {
-        const QList<Col> cols = resolve(set, columns, options.useFieldNames && format != efXml,
-                                        combined);
-        LimitedReading limited(set, fieldsRead(set, cols, format, source, options, context));
-        switch (format) {
-        case efDif: w.dif(cols); break;
-        case efHtml: w.html(cols); break;
-        case efXml: w.xml(cols); break;
-        default: w.text(cols); break;
-        }
+    const bool ok = RunExport(options.fileName, charset, options.askLosses, [&](ExportOutput &out) {
+        Writer w(out, set, source, options, context);
+        return WalkExportSource(set, [&] {
+            const QList<Col> cols = resolve(set, columns, options.useFieldNames && format != efXml,
+                                            combined);
+            LimitedReading limited(set, fieldsRead(set, cols, format, source, options, context));
+            switch (format) {
+            case efDif: w.dif(cols); break;
+            case efHtml: w.html(cols); break;
+            case efXml: w.xml(cols); break;
+            default: w.text(cols); break;
+            }
+        }, error);
     }, error);
     try {
         if (reorder)
@@ -526,5 +524,5 @@ bool ExportTable(engine::DataSet &set, const QList<ExportColumn> &columns, Expor
     } catch (const engine::EngineError &) {
         // The order or position could not be restored; the export itself stands.
     }
-    return ok && out.finish(error);
+    return ok;
 }

@@ -3,6 +3,8 @@
 // delimited text. The format follows from the file name (ExportFormatOf).
 #pragma once
 
+#include "exchange/exportoutput.h"
+
 #include "data/categories.h"
 
 #include <QChar>
@@ -45,6 +47,8 @@ struct TableExportOptions {
     bool xmlCombined = false;     // media grid: the films inside their media
     bool xmlMemos = true;
     bool htmlWebSearch = false;
+    // Asked when values hold characters the code page lacks (none: '?').
+    ExportLossQuestion askLosses;
 };
 
 // What the export reads besides the source; every member may stay empty.

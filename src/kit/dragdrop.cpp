@@ -281,3 +281,43 @@ void TDragDropFiles::TakeData(const QMimeData *data)
 {
     Files = DroppedLocalFiles(data);
 }
+
+namespace {
+
+class FileDropRefusal : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type t = event->type();
+        if (t != QEvent::DragEnter && t != QEvent::DragMove && t != QEvent::Drop)
+            return false;
+        auto *e = static_cast<QDropEvent *>(event);
+        if (!e->mimeData() || !e->mimeData()->hasUrls() || isDropTarget(watched))
+            return false;
+        e->ignore();
+        return true;
+    }
+
+private:
+    static bool isDropTarget(QObject *w)
+    {
+        for (TDragDrop *dd : w->findChildren<TDragDrop *>(Qt::FindDirectChildrenOnly))
+            if (dd->DragDropControl() == w && dd->TargetEffects() != DropEffectNone)
+                return true;
+        return false;
+    }
+};
+
+} // namespace
+
+void RefuseFileDropsOutsideTargets(QWidget *window)
+{
+    auto *refusal = new FileDropRefusal(window);
+    // Every control, also one that takes drops only once it is bound to a field.
+    for (QWidget *w : window->findChildren<QWidget *>())
+        w->installEventFilter(refusal);
+}

@@ -116,3 +116,9 @@ protected:
     bool AcceptData(const QMimeData *data) const override;
     void TakeData(const QMimeData *data) override;
 };
+
+// Files go only onto the window's drop targets: every other control of the
+// window refuses a drag that carries addresses, which it would otherwise
+// paste as text behind the record's back. Dragging text between controls
+// stays as it is.
+void RefuseFileDropsOutsideTargets(QWidget *window);

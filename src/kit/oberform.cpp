@@ -188,7 +188,10 @@ void TOberFormAbs::showEvent(QShowEvent *e)
                 move(at + (pos() - frameGeometry().topLeft()));
         }
     } else if (!placed && !isMaximized()) {
-        QWidget *owner = parentWidget() ? parentWidget()->window() : nullptr;
+        // Without a parent, the window the user works in owns it.
+        QWidget *owner = parentWidget() ? parentWidget()->window() : QApplication::activeWindow();
+        if (owner == this)
+            owner = nullptr;
         QScreen *scr = owner ? owner->screen() : screen();
         const QPoint at = CentredPlace(frameGeometry().size(), owner ? owner->frameGeometry() : QRect(),
                                        scr ? scr->availableGeometry() : QRect());

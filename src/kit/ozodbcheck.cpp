@@ -3,6 +3,7 @@
 #include "dbui/checkbinding.h"
 #include "dbui/dbcombobox.h"
 #include "engine/field.h"
+#include "engine/textlength.h"
 
 #include <QLineEdit>
 
@@ -91,11 +92,11 @@ bool LimitComboToFieldSize(QWidget *control, QChar &key)
         return false;
     const int n = f->size();
     QString text = combo->text();
-    if (text.size() > n) {
-        text.truncate(n);
+    if (engine::textLength(text) > n) {
+        text = engine::cutText(text, n);
         combo->setText(text);
     }
-    if (text.size() >= n) {
+    if (engine::textLength(text) >= n) {
         key = QChar(7);
         return true;
     }

@@ -4,7 +4,9 @@
 #include "kit/presenter.h"
 #include "platform/tcolor.h"
 
+#include <QCoreApplication>
 #include <QCursor>
+#include <QKeyEvent>
 #include <QEnterEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -293,10 +295,55 @@ void TPZSpeedButton::updateShortcut()
     if (key.isEmpty())
         return;
     m_shortcut = new QShortcut(key, this);
-    connect(m_shortcut, &QShortcut::activated, this, &TPZSpeedButton::accelerator);
+    connect(m_shortcut, &QShortcut::activated, this, &TPZSpeedButton::Accelerate);
 }
 
-void TPZSpeedButton::accelerator()
+namespace {
+
+// Alt and a letter, seen before the window's shortcuts take them: the letter
+// of a visible, enabled menu button of the focus's window opens its menu.
+class MenuBarLetters : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
+            return false;
+        auto *key = static_cast<QKeyEvent *>(event);
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (!widget || (key->modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier || key->isAutoRepeat())
+            return false;
+        const QKeySequence pressed(QKeyCombination(Qt::AltModifier, Qt::Key(key->key())));
+        for (TPZSpeedButton *b : widget->window()->findChildren<TPZSpeedButton *>()) {
+            if (!b->PopupMenu() || !b->isVisible() || !b->isEnabled() || b->window() != widget->window()
+                || QKeySequence::mnemonic(b->Caption()) != pressed)
+                continue;
+            // Taken over: the key comes as a key press instead of a shortcut.
+            event->accept();
+            if (event->type() == QEvent::KeyPress)
+                b->Accelerate();
+            return true;
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void TPZSpeedButton::SetPopupMenu(QMenu *menu)
+{
+    m_menu = menu;
+    static QPointer<MenuBarLetters> letters;
+    if (!letters && QCoreApplication::instance()) {
+        letters = new MenuBarLetters(QCoreApplication::instance());
+        QCoreApplication::instance()->installEventFilter(letters);
+    }
+}
+
+void TPZSpeedButton::Accelerate()
 {
     if (!isEnabled() || !isVisible())
         return;

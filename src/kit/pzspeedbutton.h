@@ -89,7 +89,12 @@ public:
     void SetCaption(const QString &c);
 
     QMenu *PopupMenu() const { return m_menu; }
-    void SetPopupMenu(QMenu *menu) { m_menu = menu; }
+    // A button with a menu is a menu of the window's menu bar: Alt and its
+    // letter open it, before any other control of the window that
+    // underlines the same letter (a label's field, say).
+    void SetPopupMenu(QMenu *menu);
+    // What Alt and the caption's letter do: open the menu, or click.
+    void Accelerate();
 
     TPZButtonState State() const { return m_state; }
     // The glyph position and caption rectangle as painted now.
@@ -120,7 +125,6 @@ private:
     void releaseGroup();
     void rebuildImages();
     void updateShortcut();
-    void accelerator();
     void showMenu();
     bool pointerOver() const;
     QSize captionSize() const;

@@ -1,11 +1,15 @@
 #include "kit/systemmessagebox.h"
 
+#include "kit/textfit.h"
+
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace kit {
 
@@ -97,6 +101,8 @@ SystemMessageBox::SystemMessageBox(const QString &text, const QString &caption, 
     auto *outer = new QVBoxLayout(this);
     outer->addLayout(top);
     outer->addLayout(row);
+    // The whole caption stays readable in the title bar.
+    setMinimumWidth(std::min(TitleBarNeeds(this), 800));
 }
 
 QStringList SystemMessageBox::buttonCaptions() const

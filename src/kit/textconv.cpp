@@ -104,6 +104,21 @@ QByteArray AnsiToDos(const QByteArray &ansi)
     return mapBytes(ansi, true);
 }
 
+bool AnsiToDosLossless(const QByteArray &ansi)
+{
+    for (const char c : ansi) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x80)
+            continue;
+        bool mapped = false;
+        for (const DosPair &p : kDos)
+            mapped = mapped || p.ansi == b;
+        if (!mapped)
+            return false;
+    }
+    return true;
+}
+
 QByteArray DosToAnsi(const QByteArray &dos)
 {
     return mapBytes(dos, false);

@@ -9,6 +9,9 @@
 // Windows-1252 bytes to code page 437 and back; only the fifteen letters
 // ü é â ä à ç ê ë è Ä ö Ö Ü á ß are translated, every other byte is copied.
 QByteArray AnsiToDos(const QByteArray &ansi);
+// True when AnsiToDos gives every byte its own character: plain ASCII and
+// the letters it maps (another byte above 127 would show as something else).
+bool AnsiToDosLossless(const QByteArray &ansi);
 QByteArray DosToAnsi(const QByteArray &dos);
 
 // Named HTML entities for the accented letters that have one.

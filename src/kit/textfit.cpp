@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStackedWidget>
@@ -131,6 +132,8 @@ QStringList CutOffTexts(const QWidget *window)
         } else if (auto *s = qobject_cast<const TPZSpeedButton *>(w)) {
             if (!s->Caption().isEmpty() && !s->rect().contains(s->Place().caption))
                 out << cut(s, s->Caption(), s->Place().caption.size(), s->size());
+            else if (s->Caption().isEmpty() && s->GetGlyph().isNull())
+                out << cut(s, QStringLiteral("(weder Text noch Bild)"));
         } else if (auto *g = qobject_cast<const QGroupBox *>(w)) {
             if (!g->title().isEmpty() && g->minimumSizeHint().width() > g->width())
                 out << cut(g, g->title(), g->minimumSizeHint(), g->size());
@@ -150,8 +153,13 @@ QStringList CutOffTexts(const QWidget *window)
             if (row > 0 && list->count() * row > rows && rows % row != 0)
                 out << cut(list, QStringLiteral("(Zeile %1 nur zum Teil sichtbar)").arg(rows / row + 1));
         } else if (auto *b = qobject_cast<const QAbstractButton *>(w)) {
-            if (b->text().isEmpty())
+            if (b->text().isEmpty()) {
+                auto *tool = qobject_cast<const QToolButton *>(b);
+                if (b->icon().isNull() && !w->objectName().startsWith(QLatin1String("qt_"))
+                    && (qobject_cast<const QPushButton *>(b) || (tool && tool->arrowType() == Qt::NoArrow)))
+                    out << cut(b, QStringLiteral("(weder Text noch Bild)"));
                 continue;
+            }
             if (qobject_cast<const QPushButton *>(b) || qobject_cast<const QToolButton *>(b)) {
                 const QFontMetrics fm(b->font());
                 const int icon = b->icon().isNull() ? 0 : b->iconSize().width() + 4;
@@ -165,6 +173,45 @@ QStringList CutOffTexts(const QWidget *window)
         }
     }
     return out;
+}
+
+QStringList ButtonsTouching(const QWidget *window)
+{
+    QList<const QWidget *> buttons;
+    for (const QWidget *w : window->findChildren<QWidget *>())
+        if ((qobject_cast<const QAbstractButton *>(w) || qobject_cast<const TPZSpeedButton *>(w)) && shownIn(w, window)
+            && !w->objectName().startsWith(QLatin1String("qt_"))
+            && !(w->parentWidget() && w->parentWidget()->objectName() == QLatin1String("PanelX"))) // the title's buttons
+            buttons << w;
+    QStringList out;
+    for (qsizetype i = 0; i < buttons.size(); ++i)
+        for (qsizetype j = i + 1; j < buttons.size(); ++j) {
+            const QWidget *a = buttons.at(i);
+            const QWidget *b = buttons.at(j);
+            if (a->parentWidget() != b->parentWidget())
+                continue;
+            // Two pixels apart at least, else they read as one.
+            if (a->geometry().adjusted(-2, -2, 2, 2).intersects(b->geometry()))
+                out << a->objectName() + QStringLiteral(" | ") + b->objectName();
+        }
+    return out;
+}
+
+int TitleBarNeeds(const QWidget *window)
+{
+    // The window manager's title bar: the caption in a bold face beside its
+    // three buttons.
+    QFont f = window->font();
+    f.setBold(true);
+    return QFontMetrics(f).horizontalAdvance(window->windowTitle()) + 3 * 24 + 24;
+}
+
+QStringList WindowTitleCut(const QWidget *window)
+{
+    const int need = TitleBarNeeds(window);
+    if (window->windowTitle().isEmpty() || window->width() >= need)
+        return {};
+    return {cut(window, window->windowTitle(), QSize(need, 0), QSize(window->width(), 0))};
 }
 
 QStringList ControlsOutside(const QWidget *window)

@@ -16,6 +16,16 @@ namespace kit {
 // its key, and for every list that shows a part of a row at its bottom edge.
 QStringList CutOffTexts(const QWidget *window);
 
+// "a | b" for every two visible buttons of one parent that overlap or stand
+// less than two pixels apart.
+QStringList ButtonsTouching(const QWidget *window);
+
+// The width a frame's title bar needs for the window's title: a bold
+// caption beside three buttons.
+int TitleBarNeeds(const QWidget *window);
+// The window's title when the window is narrower than its title bar needs.
+QStringList WindowTitleCut(const QWidget *window);
+
 // "objectName" for every visible control of the window that reaches beyond
 // the control it sits in, so that a part of it is never seen.
 QStringList ControlsOutside(const QWidget *window);

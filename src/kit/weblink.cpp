@@ -1,6 +1,10 @@
 #include "kit/weblink.h"
 
-#include <QDesktopServices>
+#include "kit/presenter.h"
+#include "platform/desktopopen.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QRegularExpression>
 #include <QUrl>
@@ -34,6 +38,27 @@ WebLinkText ApplyWebLinkHRef(const QString &value, const QString &previous, cons
     return r;
 }
 
+QString WebAddressNotOpenedText(const QString &address)
+{
+    return QStringLiteral("Die Seite konnte nicht geöffnet werden: Es ließ sich kein Browser starten.\r"
+                          "Die Adresse steht jetzt in der Zwischenablage; Sie können sie selbst in einen "
+                          "Browser einfügen:\r\r")
+        + address;
+}
+
+bool OpenWebAddress(const QString &address, const QString &caption)
+{
+    const auto tell = [address, caption] {
+        if (QClipboard *clip = QGuiApplication::clipboard())
+            clip->setText(address);
+        kit::messageBox(WebAddressNotOpenedText(address), caption, kit::MsgButtons::Ok, kit::BoxIcon::Warning);
+    };
+    if (platform::openWithDesktop(QUrl(address, QUrl::TolerantMode), tell))
+        return true;
+    tell();
+    return false;
+}
+
 TWebLink::TWebLink(QWidget *parent) : QLabel(parent)
 {
     QPalette pal = palette();
@@ -57,7 +82,7 @@ void TWebLink::Click()
 {
     emit clicked();
     if (!FHRef.isEmpty())
-        QDesktopServices::openUrl(QUrl(FHRef, QUrl::TolerantMode));
+        OpenWebAddress(FHRef);
     QPalette pal = palette();
     pal.setColor(QPalette::WindowText, platform::toQColor(FSelColor));
     setPalette(pal);

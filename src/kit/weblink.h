@@ -14,6 +14,15 @@ struct WebLinkText {
 WebLinkText ApplyWebLinkHRef(const QString &value, const QString &previous, const QString &caption,
                              const QString &componentName);
 
+// Opens a web or mail address with the desktop's browser. Where none can be
+// started (now, or its opener reports so later), a box under caption says so
+// with the address, selectable, which is also put on the clipboard. True
+// when the opener was started.
+bool OpenWebAddress(const QString &address, const QString &caption = QStringLiteral("Internet"));
+
+// The text of that box.
+QString WebAddressNotOpenedText(const QString &address);
+
 class TWebLink : public QLabel
 {
     Q_OBJECT

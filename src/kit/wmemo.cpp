@@ -100,6 +100,27 @@ void TWMemo::ShowFor(dbui::DataSource *source)
     SetRolledUp(false);
 }
 
+TWMemo &ShowMemoWindowFor(dbui::DataSource *source, const std::function<TWMemoLinks()> &makeLinks)
+{
+    // What was just typed into the record window's memo goes into the field
+    // first, so the memo window shows it and goes on from there.
+    if (source)
+        dbui::guarded([source] { source->updateRecord(); });
+    if (!WMemo)
+        WMemo = CreateForm<TWMemo>(makeLinks());
+    else
+        WMemo->SetLinks(makeLinks());
+    WMemo->ShowFor(source);
+    return *WMemo;
+}
+
+void TWMemo::SetLinks(TWMemoLinks links)
+{
+    FLinks = std::move(links);
+    if (LockButton)
+        LockButton->SetLocked(FLinks.mediaReadOnly && FLinks.mediaReadOnly());
+}
+
 void TWMemo::DBMemo1KeyPress()
 {
     if (LockButton)

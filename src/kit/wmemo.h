@@ -45,6 +45,8 @@ public:
 
     // Binds the window to a data source, shows it and rolls it down.
     void ShowFor(dbui::DataSource *source);
+    // The links of the record window it is shown for now.
+    void SetLinks(TWMemoLinks links);
 
     void FormCreate() override;
     void FormResize() override;
@@ -61,6 +63,9 @@ private:
     TWMemoLinks FLinks;
 };
 
-// The memo window while it exists, else null. Callers create it when it is
-// null (CreateForm<TWMemo>(links)) and then call ShowFor.
+// The memo window while it exists, else null.
 extern TWMemo *WMemo;
+
+// Shows the memo window bound to source, creating it first with the links
+// that makeLinks gives where it does not exist yet.
+TWMemo &ShowMemoWindowFor(dbui::DataSource *source, const std::function<TWMemoLinks()> &makeLinks);

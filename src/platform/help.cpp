@@ -1,8 +1,8 @@
 #include "platform/help.h"
 
+#include "platform/desktopopen.h"
 #include "platform/paths.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <map>
@@ -121,7 +121,7 @@ QString openHelp(const QString &programFolder, int topic, const UrlOpener &open)
     QUrl url = QUrl::fromLocalFile(file);
     if (onPage && !forwarded && !place.anchor.isEmpty())
         url.setFragment(place.anchor);
-    const bool ok = open ? open(url) : QDesktopServices::openUrl(url);
+    const bool ok = open ? open(url) : openWithDesktop(url);
     if (!ok)
         return QStringLiteral("Tarvo konnte keinen Browser starten, der die Hilfe anzeigt. Sie finden die Hilfe in "
                               "der Datei \"%1\"; öffnen Sie sie bitte mit einem Browser.")

@@ -6,20 +6,24 @@
 
 namespace platform {
 
-bool parseIniSection(const QString &line, QString *name)
+namespace {
+
+// The section name and the entry of a line as views into it, so that a
+// look-up over many lines makes no copies.
+bool sectionView(QStringView line, QStringView *name)
 {
-    const QString t = line.trimmed();
-    if (t.size() < 2 || !t.startsWith(u'[') || !t.endsWith(u']'))
+    const QStringView t = line.trimmed();
+    if (t.size() < 2 || t.front() != u'[' || t.back() != u']')
         return false;
     if (name)
         *name = t.mid(1, t.size() - 2).trimmed();
     return true;
 }
 
-bool parseIniEntry(const QString &line, QString *key, QString *value)
+bool entryView(QStringView line, QStringView *key, QStringView *value)
 {
-    const QString t = line.trimmed();
-    if (t.isEmpty() || t.startsWith(u';') || t.startsWith(u'#') || t.startsWith(u'['))
+    const QStringView t = line.trimmed();
+    if (t.isEmpty() || t.front() == u';' || t.front() == u'#' || t.front() == u'[')
         return false;
     const qsizetype eq = t.indexOf(u'=');
     if (eq <= 0)
@@ -31,9 +35,34 @@ bool parseIniEntry(const QString &line, QString *key, QString *value)
     return true;
 }
 
+} // namespace
+
+bool parseIniSection(const QString &line, QString *name)
+{
+    QStringView n;
+    if (!sectionView(line, &n))
+        return false;
+    if (name)
+        *name = n.toString();
+    return true;
+}
+
+bool parseIniEntry(const QString &line, QString *key, QString *value)
+{
+    QStringView k, v;
+    if (!entryView(line, &k, &v))
+        return false;
+    if (key)
+        *key = k.toString();
+    if (value)
+        *value = v.toString();
+    return true;
+}
+
 bool IniFile::load(QString *error)
 {
     m_lines.clear();
+    dropIndex();
     if (!QFileInfo::exists(m_fileName))
         return true;
     auto lines = readTextLines(m_fileName, error);
@@ -51,6 +80,7 @@ bool IniFile::save(QString *error) const
 void IniFile::setBytes(const QByteArray &bytes)
 {
     m_lines = splitCp1252Lines(bytes);
+    dropIndex();
 }
 
 QByteArray IniFile::toBytes() const
@@ -73,18 +103,34 @@ bool IniFile::sectionExists(const QString &section) const
     return sectionBody(section).first >= 0;
 }
 
+void IniFile::indexSections() const
+{
+    if (m_indexed)
+        return;
+    m_sections.clear();
+    m_sections.reserve(m_lines.size() / 4);
+    QStringView name;
+    QString open;
+    int begin = -1;
+    auto close = [&](int end) {
+        if (begin >= 0 && !m_sections.contains(open))
+            m_sections.insert(open, {begin, end});
+    };
+    for (int i = 0; i < m_lines.size(); ++i) {
+        if (!sectionView(m_lines[i], &name))
+            continue;
+        close(i);
+        open = name.toString().toCaseFolded();
+        begin = i + 1;
+    }
+    close(int(m_lines.size()));
+    m_indexed = true;
+}
+
 QPair<int, int> IniFile::sectionBody(const QString &section) const
 {
-    QString name;
-    for (int i = 0; i < m_lines.size(); ++i) {
-        if (!parseIniSection(m_lines[i], &name) || name.compare(section, Qt::CaseInsensitive) != 0)
-            continue;
-        int end = i + 1;
-        while (end < m_lines.size() && !parseIniSection(m_lines[end], nullptr))
-            ++end;
-        return {i + 1, end};
-    }
-    return {-1, -1};
+    indexSections();
+    return m_sections.value(section.toCaseFolded(), {-1, -1});
 }
 
 QList<QPair<QString, QString>> IniFile::sectionValues(const QString &section) const
@@ -109,9 +155,9 @@ QStringList IniFile::keys(const QString &section) const
 int IniFile::findEntry(const QString &section, const QString &key) const
 {
     const auto [begin, end] = sectionBody(section);
-    QString k;
+    QStringView k;
     for (int i = begin; i >= 0 && i < end; ++i)
-        if (parseIniEntry(m_lines[i], &k, nullptr) && k.compare(key, Qt::CaseInsensitive) == 0)
+        if (entryView(m_lines[i], &k, nullptr) && k.compare(key, Qt::CaseInsensitive) == 0)
             return i;
     return -1;
 }
@@ -126,9 +172,9 @@ QString IniFile::readString(const QString &section, const QString &key, const QS
     const int i = findEntry(section, key);
     if (i < 0)
         return def;
-    QString v;
-    parseIniEntry(m_lines[i], nullptr, &v);
-    return v;
+    QStringView v;
+    entryView(m_lines[i], nullptr, &v);
+    return v.toString();
 }
 
 int IniFile::readInteger(const QString &section, const QString &key, int def) const
@@ -162,6 +208,7 @@ void IniFile::writeString(const QString &section, const QString &key, const QStr
         return;
     }
     const auto [begin, end] = sectionBody(section);
+    dropIndex();
     if (begin < 0) {
         m_lines.append(u'[' + section + u']');
         m_lines.append(entry);
@@ -187,8 +234,10 @@ void IniFile::writeBool(const QString &section, const QString &key, bool value)
 void IniFile::deleteKey(const QString &section, const QString &key)
 {
     const int i = findEntry(section, key);
-    if (i >= 0)
+    if (i >= 0) {
         m_lines.removeAt(i);
+        dropIndex();
+    }
 }
 
 void IniFile::eraseSection(const QString &section)
@@ -197,6 +246,7 @@ void IniFile::eraseSection(const QString &section)
     if (begin < 0)
         return;
     m_lines.erase(m_lines.begin() + (begin - 1), m_lines.begin() + end);
+    dropIndex();
 }
 
 } // namespace platform

@@ -1,9 +1,12 @@
 // INI files as the program's text files have them: Windows-1252 with CR LF,
 // section and key names compared without regard to case, and every line kept
 // as written (order, duplicates, comments, and values holding ';', ',' or
-// "\lb"). Writing a value touches only the line of that value.
+// "\lb"). Writing a value touches only the line of that value. Sections are
+// found through an index made in one pass, so a file of many sections reads
+// in linear time.
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -55,8 +58,16 @@ private:
     QPair<int, int> sectionBody(const QString &section) const;
     int findEntry(const QString &section, const QString &key) const;
 
+    // The sections' bodies by name (case-folded, the first section of each
+    // name), made in one pass over the lines when first asked and dropped
+    // whenever lines are added or removed.
+    void indexSections() const;
+    void dropIndex() { m_indexed = false; }
+
     QString m_fileName;
     QStringList m_lines;
+    mutable QHash<QString, QPair<int, int>> m_sections;
+    mutable bool m_indexed = false;
 };
 
 // Parses "[name]" (blanks around allowed); empty optional otherwise.

@@ -1,5 +1,6 @@
 #include "platform/registry.h"
 
+#include "platform/filelock.h"
 #include "platform/textfile.h"
 
 #include <QDateTime>
@@ -10,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStandardPaths>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -84,6 +86,24 @@ struct RegNode
     }
 };
 
+// The key at parts below root, made where missing (a new key with keyClass).
+RegNode *makePath(RegNode &root, const QStringList &parts, const QString &keyClass)
+{
+    RegNode *n = &root;
+    for (const QString &p : parts) {
+        RegNode *c = n->child(p);
+        if (!c) {
+            auto nn = std::make_unique<RegNode>();
+            nn->name = p;
+            nn->keyClass = keyClass;
+            c = nn.get();
+            n->children.emplace(p.toCaseFolded(), std::move(nn));
+        }
+        n = c;
+    }
+    return n;
+}
+
 // Keys nest no deeper than this (the Windows registry allows as many);
 // a deeper path in a store file marks the file as damaged.
 constexpr int kMaxKeyDepth = 512;
@@ -152,23 +172,27 @@ public:
         return n;
     }
 
-    // Runs a change on a copy of the tree and stores it; on failure memory
-    // stays as it was and the German reason is thrown.
-    template <typename F>
-    void change(F &&f)
+    // A change of the tree, made again on what is on disk when it is stored.
+    using Change = std::function<void(RegNode &)>;
+
+    // Stores a change: under the lock of the file, the file is read again,
+    // the change made on what it holds and the file written, so that another
+    // program's change of other values stays. On failure memory stays as it
+    // was and the German reason is thrown. seenKey/seen: the value this
+    // program then knows as stored (see noteSeen).
+    void change(Change f, const QString &seenKey = QString(), const RegValue *seen = nullptr)
     {
+        if (seen)
+            m_pendingSeen.emplace_back(seenKey, *seen);
         if (m_batchDepth > 0) {
             f(*m_root);
+            m_changes.push_back(std::move(f));
             return;
         }
-        refreshIfChanged();
+        std::vector<Change> one;
+        one.push_back(std::move(f));
         auto backup = m_root->clone();
-        f(*m_root);
-        QString err;
-        if (!save(&err)) {
-            m_root = std::move(backup);
-            throw RegistryError(err);
-        }
+        storeChanges(one, std::move(backup));
     }
 
     // Batches nest: an inner one left without commit takes back its own
@@ -178,6 +202,7 @@ public:
         if (m_batchBackups.empty())
             refreshIfChanged();
         m_batchBackups.push_back(m_root->clone());
+        m_batchMarks.emplace_back(m_changes.size(), m_pendingSeen.size());
         ++m_batchDepth;
     }
 
@@ -188,17 +213,39 @@ public:
         --m_batchDepth;
         auto backup = std::move(m_batchBackups.back());
         m_batchBackups.pop_back();
+        const auto [changes, seen] = m_batchMarks.back();
+        m_batchMarks.pop_back();
         if (!store) {
             m_root = std::move(backup);
+            m_changes.resize(changes);
+            m_pendingSeen.resize(seen);
             return;
         }
         if (m_batchDepth > 0)
             return;
-        QString err;
-        if (!save(&err)) {
-            m_root = std::move(backup);
-            throw RegistryError(err);
+        std::vector<Change> all = std::move(m_changes);
+        m_changes.clear();
+        if (all.empty()) {
+            m_pendingSeen.clear();
+            return;
         }
+        storeChanges(all, std::move(backup));
+    }
+
+    // A value this program read or wrote: writing it again unchanged is no
+    // change, and is left out, so that it never undoes another program's.
+    static QString seenKey(const QString &path, const QString &name)
+    {
+        return path.toCaseFolded() + QLatin1Char('\\') + name.toCaseFolded();
+    }
+    void noteSeen(const QString &path, const RegValue &v) { m_seen[seenKey(path, v.name)] = v; }
+    bool isSeen(const QString &path, const RegValue &v) const
+    {
+        const auto it = m_seen.find(seenKey(path, v.name));
+        if (it == m_seen.end() || it->second.kind != v.kind)
+            return false;
+        const RegValue &o = it->second;
+        return o.text == v.text && o.bytes == v.bytes && o.dword == v.dword;
     }
 
     QString takeDamageMessage() { QString m = m_damage; m_damage.clear(); return m; }
@@ -251,14 +298,7 @@ private:
         }
     }
 
-    static QString stamp(const QString &path)
-    {
-        QFileInfo fi(path);
-        if (!fi.exists())
-            return QString();
-        return QString::number(fi.size()) + QLatin1Char('/')
-               + QString::number(fi.lastModified().toMSecsSinceEpoch());
-    }
+    static QString stamp(const QString &path) { return fileStamp(path); }
 
     void refreshIfChanged()
     {
@@ -403,6 +443,38 @@ private:
         return ko;
     }
 
+    void storeChanges(const std::vector<Change> &changes, std::unique_ptr<RegNode> backup)
+    {
+        QString err;
+        const QFileInfo fi(m_writePath);
+        if (!QDir().mkpath(fi.absolutePath())) {
+            m_root = std::move(backup);
+            m_pendingSeen.clear();
+            throw RegistryError(QStringLiteral("Der Ordner \"%1\" kann nicht angelegt werden.").arg(fi.absolutePath()));
+        }
+        // Held from reading the file again to the rename of the new one.
+        FileLock lock(m_writePath);
+        bool ok = lock.locked();
+        if (!ok)
+            err = lock.error();
+        if (ok) {
+            // Another program's change is read before this one is made on it.
+            if (!m_unreadable && stamp(m_readPath) != m_stamp)
+                load(true);
+            for (const Change &c : changes)
+                c(*m_root);
+            ok = save(&err);
+        }
+        if (!ok) {
+            m_root = std::move(backup);
+            m_pendingSeen.clear();
+            throw RegistryError(err);
+        }
+        for (const auto &[key, v] : m_pendingSeen)
+            m_seen[key] = v;
+        m_pendingSeen.clear();
+    }
+
     bool save(QString *err)
     {
         if (m_unreadable) {
@@ -437,6 +509,10 @@ private:
     std::unique_ptr<RegNode> m_root;
     int m_batchDepth = 0;
     std::vector<std::unique_ptr<RegNode>> m_batchBackups; // one per open batch
+    std::vector<std::pair<size_t, size_t>> m_batchMarks;  // sizes of the two lists below at its start
+    std::vector<Change> m_changes;                         // of the open batches
+    std::vector<std::pair<QString, RegValue>> m_pendingSeen;
+    std::map<QString, RegValue> m_seen;
 };
 
 namespace {
@@ -544,20 +620,7 @@ bool Registry::openKey(const QString &path, bool canCreate, bool *created, const
         return false;
     }
     try {
-        m_store->change([&](RegNode &root) {
-            RegNode *n = &root;
-            for (const QString &p : parts) {
-                RegNode *c = n->child(p);
-                if (!c) {
-                    auto nn = std::make_unique<RegNode>();
-                    nn->name = p;
-                    nn->keyClass = keyClass;
-                    c = nn.get();
-                    n->children.emplace(p.toCaseFolded(), std::move(nn));
-                }
-                n = c;
-            }
-        });
+        m_store->change([parts, keyClass](RegNode &root) { makePath(root, parts, keyClass); });
     } catch (const RegistryError &e) {
         m_lastError = e.message();
         return false;
@@ -654,6 +717,7 @@ QString Registry::readString(const QString &name) const
         return QString();
     if (v->kind != RegValueKind::String)
         throw RegistryError(wrongKind(name));
+    m_store->noteSeen(m_path, *v);
     return v->text;
 }
 
@@ -664,6 +728,7 @@ qint32 Registry::readInteger(const QString &name) const
         throw RegistryError(QStringLiteral("Der Registry-Wert \"%1\" fehlt.").arg(name));
     if (v->kind != RegValueKind::DWord)
         throw RegistryError(wrongKind(name));
+    m_store->noteSeen(m_path, *v);
     return static_cast<qint32>(v->dword);
 }
 
@@ -681,6 +746,7 @@ int Registry::readBinaryData(const QString &name, void *buf, int size) const
         throw RegistryError(wrongKind(name));
     if (v->bytes.size() > size)
         throw RegistryError(QStringLiteral("Der Registry-Wert \"%1\" ist zu groß.").arg(name));
+    m_store->noteSeen(m_path, *v);
     if (!v->bytes.isEmpty())
         memcpy(buf, v->bytes.constData(), static_cast<size_t>(v->bytes.size()));
     return static_cast<int>(v->bytes.size());
@@ -693,17 +759,19 @@ QByteArray Registry::readBinary(const QString &name) const
         return QByteArray();
     if (v->kind != RegValueKind::Binary)
         throw RegistryError(wrongKind(name));
+    m_store->noteSeen(m_path, *v);
     return v->bytes;
 }
 
 static void putValue(RegistryStore &store, const QString &path, const RegValue &nv)
 {
     currentNode(store, path);
+    // The value as this program knows it stored: nothing to change.
+    if (store.isSeen(path, nv))
+        return;
     const QStringList parts = splitKeyPath(path);
-    store.change([&](RegNode &root) {
-        RegNode *n = &root;
-        for (const QString &p : parts)
-            n = n->child(p);
+    store.change([parts, nv](RegNode &root) {
+        RegNode *n = makePath(root, parts, QString());
         if (RegValue *old = n->value(nv.name)) {
             const QString keepName = old->name;
             *old = nv;
@@ -711,7 +779,7 @@ static void putValue(RegistryStore &store, const QString &path, const RegValue &
         } else {
             n->values.push_back(nv);
         }
-    });
+    }, RegistryStore::seenKey(path, nv.name), &nv);
 }
 
 void Registry::writeString(const QString &name, const QString &value)
@@ -757,10 +825,11 @@ bool Registry::deleteValue(const QString &name)
         return false;
     const QStringList parts = splitKeyPath(m_path);
     try {
-        m_store->change([&](RegNode &root) {
+        m_store->change([parts, name](RegNode &root) {
             RegNode *n = &root;
             for (const QString &p : parts)
-                n = n->child(p);
+                if (!(n = n->child(p)))
+                    return; // gone on disk already
             const QString f = name.toCaseFolded();
             std::erase_if(n->values, [&](const RegValue &v) { return v.name.toCaseFolded() == f; });
         });
@@ -777,10 +846,11 @@ bool Registry::deleteKey(const QString &path)
     if (parts.isEmpty() || !m_store->find(parts))
         return false;
     try {
-        m_store->change([&](RegNode &root) {
+        m_store->change([parts](RegNode &root) {
             RegNode *n = &root;
             for (int i = 0; i + 1 < parts.size(); ++i)
-                n = n->child(parts[i]);
+                if (!(n = n->child(parts[i])))
+                    return; // gone on disk already
             n->children.erase(parts.last().toCaseFolded());
         });
     } catch (const RegistryError &e) {

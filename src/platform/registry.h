@@ -9,6 +9,11 @@
 //
 // Every write goes to disk at once through a temporary file and a rename; a
 // failed write leaves memory and disk as they were and raises RegistryError.
+// Several programs may share a store file: a write takes the file's lock
+// (platform/filelock.h), reads what another program stored meanwhile and
+// makes only its own changes on that; a value written as this program last
+// read or wrote it is no change and is left out, so that a save of all
+// settings never undoes another program's change of one.
 // A damaged store file is never overwritten silently: it is copied aside
 // first and the caller gets a German message to show.
 #pragma once

@@ -190,10 +190,30 @@ bool writeFileBytes(const QString &path, const QByteArray &bytes, QString *error
     SafeFileWriter file(path);
     if (file.open() && file.write(bytes) && file.commit())
         return true;
-    if (error)
+    if (error) {
+        const QString why = whyNotWritable(path);
         *error = QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden: %2")
-                     .arg(QDir::toNativeSeparators(path), file.errorText());
+                     .arg(QDir::toNativeSeparators(path), why.isEmpty() ? file.errorText() : why);
+    }
     return false;
+}
+
+QString whyNotWritable(const QString &path)
+{
+    const QFileInfo file(path);
+    const QString folder = file.absolutePath();
+    const QByteArray dir = QFile::encodeName(folder);
+    if (!QFileInfo(folder).isDir())
+        return QStringLiteral("Der Ordner \"%1\" existiert nicht.").arg(folder);
+    // The file is replaced by a new one beside it: the folder decides.
+    if (::access(dir.constData(), W_OK) != 0) {
+        if (errno == EROFS)
+            return QStringLiteral("Der Ordner \"%1\" liegt auf einem schreibgeschützten Datenträger.").arg(folder);
+        return QStringLiteral("Sie haben keine Schreibberechtigung im Ordner \"%1\".").arg(folder);
+    }
+    if (file.exists() && ::access(QFile::encodeName(path).constData(), W_OK) != 0)
+        return QStringLiteral("Die Datei ist schreibgeschützt.");
+    return {};
 }
 
 QStringList splitCp1252Lines(const QByteArray &bytes)

@@ -60,6 +60,10 @@ bool writeFileBytes(const QString &path, const QByteArray &bytes, QString *error
 QString systemErrorText(int code);
 // The cause of a failed file operation of Qt in German (Qt's texts are English).
 QString fileErrorText(QFileDevice::FileError error);
+// Why the file at path cannot be written, in German, as far as its folder
+// and the file tell (a missing folder, no right to write, a read-only file
+// system); empty when nothing speaks against it.
+QString whyNotWritable(const QString &path);
 
 // Splits Windows-1252 bytes into lines at CR LF (a lone LF also ends a line;
 // a lone CR is kept as part of the line). A last line without an end is kept;

@@ -97,41 +97,44 @@ struct Card
         const QFont f14 = font(14, false, true);
         const int hH = PageTextHeight(f14);
         const int base = hH + mmY(10);
-        int x = mmX(30);
-        auto draw = [&](const QFont &f, const QString &t, int gapAfter) {
-            out.text(QPoint(x, base), f, t);
-            x += TextWidth(f, t) + gapAfter;
-        };
+        std::vector<TLinePart> parts;
+        int limit = mmX(1820);
         if (d.film) {
-            draw(f14, d.values.Titel, mmX(50));
-            const QString sub = d.values.Untertitel.value_or(QString());
-            if (sub.startsWith(QLatin1Char('>'))) {
-                x -= mmX(20);
-                draw(f14, sub.mid(1), mmX(10));
-            } else if (!sub.isEmpty()) {
-                draw(font(12, false, true), QStringLiteral("- ") + sub, mmX(10));
-            }
-            if (o.filmTimes) {
-                const QString t = FilmTimeText(d.values.Len, d.values.LP, d.values.MW, o.playTimeFormat).trimmed();
-                if (!t.isEmpty())
-                    draw(font(10, false, true), t, mmX(10));
-            }
-            if (!extra.isEmpty())
-                draw(font(12, false, true), extra, 0);
-            // The symbols in a square ending at the right text edge.
+            // The symbols in a square ending at the right text edge; the
+            // heading ends a millimetre before them.
             const int side = int(platform::mulDivRoundHalfEven(qint64(hH) * s.x.num * s.y.den, 1, s.x.den * s.y.num));
             TSymbolSwitches sw;
             sw.sound = sw.stars = sw.category = true;
-            DrawFilmSymbols(out, d.values, QRect(mmX(1820) - side, mmY(10), side, hH), mmX(10), false, sw, lo, art);
+            limit = DrawFilmSymbols(out, d.values, QRect(mmX(1820) - side, mmY(10), side, hH), mmX(10), false, sw, lo, art)
+                    - mmX(10);
+            const QString sub = d.values.Untertitel.value_or(QString());
+            if (sub.startsWith(QLatin1Char('>')))
+                parts = {{f14, d.values.Titel, mmX(30)}, {f14, sub.mid(1), mmX(10)}};
+            else
+                parts = {{f14, d.values.Titel, mmX(50)},
+                         {font(12, false, true), sub.isEmpty() ? QString() : QStringLiteral("- ") + sub, mmX(10)}};
+            if (o.filmTimes)
+                parts.push_back({font(10, false, true),
+                                 FilmTimeText(d.values.Len, d.values.LP, d.values.MW, o.playTimeFormat).trimmed(),
+                                 mmX(10)});
         } else {
-            draw(f14, MediumCardHeading(d.mediumKind, d.mediumNr), mmX(50));
+            // No subtitle: the tape times are kept whole like a film's time text.
+            parts = {{f14, MediumCardHeading(d.mediumKind, d.mediumNr), mmX(50)}, {f14, QString(), 0}};
             if (o.mediumTimes && d.mediumKind != QLatin1String("VHS-KK") && d.mediumKind != QLatin1String("DVD"))
-                draw(font(10, false, true),
-                     QStringLiteral("E-") + d.tapeLength + QStringLiteral(", Restspielzeit ca. ")
-                         + QString::number(d.mediumRest) + QStringLiteral(" min"),
-                     mmX(10));
-            if (!extra.isEmpty())
-                draw(font(12, false, true), extra, 0);
+                parts.push_back({font(10, false, true),
+                                 QStringLiteral("E-") + d.tapeLength + QStringLiteral(", Restspielzeit ca. ")
+                                     + QString::number(d.mediumRest) + QStringLiteral(" min"),
+                                 mmX(10)});
+        }
+        if (!extra.isEmpty())
+            parts.push_back({font(12, false, true), extra, 0});
+        int x = mmX(30);
+        FitLineParts(parts, limit - x);
+        for (const TLinePart &p : parts) {
+            if (p.text.isEmpty())
+                continue;
+            out.text(QPoint(x, base), p.font, p.text);
+            x += TextWidth(p.font, p.text) + p.gapAfter;
         }
     }
 
@@ -145,13 +148,18 @@ struct Card
         int widest = 0;
         for (const QString &c : d.captions)
             widest = std::max(widest, TextWidth(fc, c));
+        // A caption takes at most 40 mm, so that its value keeps room.
+        widest = std::min(widest, mmX(400));
+        // Each column ends a millimetre before the next caption and at the
+        // text edge, 3 mm inside the outline.
         const int cols[2] = {mmX(30), mmX(940)};
-        const int maxValue = mmX(880) - widest;
+        const int ends[2] = {mmX(930), mmX(1820)};
         for (size_t i = 0; i < d.captions.size(); ++i) {
             const int col = cols[i % 2];
             const int row = y + int(i / 2) * L;
-            textTop(out, col, row, fc, d.captions[i]);
-            textTop(out, col + widest + mmX(30), row, fv, FitCardValue(d.fieldValues[i], fv, maxValue));
+            const int valueX = col + widest + mmX(30);
+            textTop(out, col, row, fc, ElideText(fc, d.captions[i], widest));
+            textTop(out, valueX, row, fv, FitCardValue(d.fieldValues[i], fv, ends[i % 2] - valueX));
         }
         y += int((d.captions.size() + 1) / 2) * L;
         y += mmY(20);

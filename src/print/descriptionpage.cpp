@@ -60,10 +60,12 @@ void TPageWriter::continuationPage()
     const QFont f14 = font(14);
     const int h14 = PageTextHeight(f14);
     const int baseline = m_m.T + 2 * h14 / 3;
-    textBase(XL, baseline, f14, pageTitle);
     const QFont f11 = font(11);
     const QString page = QStringLiteral("Seite ") + QString::number(pageCounter);
-    textBase(XR - TextWidth(f11, page), baseline, f11, page);
+    const int pageX = XR - TextWidth(f11, page);
+    // A long title ends with "…" two millimetres before the page number.
+    textBase(XL, baseline, f14, ElideText(f14, pageTitle, pageX - m_m.px(20) - XL));
+    textBase(pageX, baseline, f11, page);
     y = m_m.T + h14;
     out().line(QPoint(XL, y), QPoint(XR, y));
     y += m_m.py(30);
@@ -126,8 +128,10 @@ QSize pageSize(const QImage &img, const TLabelScale &s)
 
 QRect FitHeadingPicture(const QSize &size, int right, int top1, int top2, int bottom, int width1, int width2)
 {
-    const Fit f1 = fitInto(size, bottom - top1, width1);
-    const Fit f2 = fitInto(size, bottom - top2, std::max(width1, width2));
+    // Fit 1 stands beside the title line and the values, fit 2 beside the
+    // values only: neither reaches over what it stands beside.
+    const Fit f1 = fitInto(size, bottom - top1, std::min(width1, width2));
+    const Fit f2 = fitInto(size, bottom - top2, width2);
     if (!f1.ok() && !f2.ok())
         return QRect();
     if (f2.ok() && (!f1.ok() || f2.h >= f1.h))
@@ -135,7 +139,59 @@ QRect FitHeadingPicture(const QSize &size, int right, int top1, int top2, int bo
     return QRect(right - f1.w, top1, f1.w, f1.h);
 }
 
+// ---- the field block -------------------------------------------------------------------
+
+TFieldBlock LayoutFieldBlock(const QStringList &captions, const QStringList &values, const std::vector<bool> &links,
+                             const QFont &fc, const QFont &fv, int left, int right, int gap)
+{
+    TFieldBlock b;
+    int widest = 0;
+    for (const QString &c : captions)
+        widest = std::max(widest, TextWidth(fc, c));
+    // A caption takes at most half the line, so that its value keeps room.
+    widest = std::min(widest, (right - left) / 2);
+    b.captionWidth = widest;
+    b.valueX = left + widest + gap;
+    b.valuesRight = b.valueX;
+    for (int i = 0; i < values.size(); ++i) {
+        b.values << ElideText(fv, values.at(i), right - b.valueX);
+        if (!links[size_t(i)])
+            b.valuesRight = std::max(b.valuesRight, b.valueX + TextWidth(fv, b.values.back()));
+    }
+    return b;
+}
+
+int PictureValuesRight(const TFieldBlock &b, int left, int right)
+{
+    return std::min(b.valuesRight, std::max(b.valueX, left + (right - left) / 2));
+}
+
+void DrawFieldBlock(TPageWriter &w, const TFieldBlock &b, const QStringList &captions, const QFont &fc,
+                    const QFont &fv, int top, int lineHeight, const QRect &picture, int gap)
+{
+    for (int i = 0; i < captions.size(); ++i) {
+        const int y = top + i * lineHeight;
+        w.textTop(w.XL, y, fc, ElideText(fc, captions.at(i), b.captionWidth));
+        if (b.values.at(i).isEmpty())
+            continue;
+        // A value beside the picture ends before it, cut with "…".
+        int right = w.XR;
+        if (!picture.isEmpty() && y < picture.bottom() && y + lineHeight > picture.top())
+            right = picture.left() - gap;
+        w.textTop(b.valueX, y, fv, ElideText(fv, b.values.at(i), right - b.valueX));
+    }
+}
+
 // ---- film pages -----------------------------------------------------------------------
+
+void FitFilmTitleLine(TFilmTitleLine &t, const QFont &titleFont, const QFont &subFont, const QFont &timeFont, int width)
+{
+    std::vector<TLinePart> parts{{titleFont, t.title, 0}, {subFont, t.sub, 0}, {timeFont, t.time, 0}};
+    FitLineParts(parts, width);
+    t.title = parts[0].text;
+    t.sub = parts[1].text;
+    t.time = parts[2].text;
+}
 
 TFilmTitleLine FilmTitleLine(const TLabelFilm &film, int playTimeFormat)
 {
@@ -161,24 +217,27 @@ TPageHeadingBoxes DrawFilmPage(TPageWriter &w, const TFilmPageData &d, const TLa
     TPageHeadingBoxes box;
     const TPageMetrics &m = w.metrics();
     const QFont f10 = w.font(10);
-    w.textTop(w.XL, m.T, f10, d.header);
     int y1 = m.T + PageTextHeight(f10);
 
-    // The symbols in a square ending at the right margin.
+    // The symbols in a square ending at the right margin; the header line
+    // ends a millimetre before them.
     const int symTop = m.T - m.py(10);
     const int symH = y1 - symTop;
     const int symW = int(platform::mulDivRoundHalfEven(qint64(symH) * m.scale.x.num * m.scale.y.den, 1,
                                                        m.scale.x.den * m.scale.y.num));
     TSymbolSwitches sw;
     sw.sound = sw.stars = sw.category = true;
-    DrawFilmSymbols(w.out(), d.film, QRect(w.XR - symW, symTop, symW, symH), m.px(10), false, sw, o, art);
+    const int symLeft
+        = DrawFilmSymbols(w.out(), d.film, QRect(w.XR - symW, symTop, symW, symH), m.px(10), false, sw, o, art);
+    w.textTop(w.XL, m.T, f10, ElideText(f10, d.header, symLeft - m.px(10) - w.XL));
     y1 += m.py(10);
 
-    const TFilmTitleLine t = FilmTitleLine(d.film, w.options().playTimeFormat);
+    TFilmTitleLine t = FilmTitleLine(d.film, w.options().playTimeFormat);
     const QFont f16 = w.font(16), f13 = w.font(13);
     const int h16 = PageTextHeight(f16);
     const int yt = y1 + int(platform::roundHalfEven(2.0 * h16 / 3.0));
     const int yb = y1 + h16;
+    FitFilmTitleLine(t, f16, f13, f10, w.XR - w.XL);
     int x = w.XL;
     w.textBase(x, yt, f16, t.title);
     x += TextWidth(f16, t.title);
@@ -207,22 +266,12 @@ TPageHeadingBoxes DrawFilmPage(TPageWriter &w, const TFilmPageData &d, const TLa
         values << d.film.Free[i];
         links.push_back(d.freeIsLink[i]);
     }
-    int widest = 0;
-    for (const QString &c : captions)
-        widest = std::max(widest, TextWidth(fc, c));
-    const int vx = w.XL + widest + m.px(20);
-    int eV = vx;
+    const TFieldBlock block = LayoutFieldBlock(captions, values, links, fc, fv, w.XL, w.XR, m.px(20));
     const int top = yb + m.py(40);
-    for (int i = 0; i < captions.size(); ++i) {
-        w.textTop(w.XL, top + i * L, fc, captions.at(i));
-        w.textTop(vx, top + i * L, fv, values.at(i));
-        if (!links[size_t(i)])
-            eV = std::max(eV, vx + TextWidth(fv, values.at(i)));
-    }
     box.fieldTop = top;
     box.lineHeight = L;
     box.lines = int(captions.size());
-    box.valueX = vx;
+    box.valueX = block.valueX;
 
     const bool picture = !d.film.Grafik.isNull();
     w.y = top + ((box.lines < 8 && picture) ? 8 : box.lines) * L;
@@ -232,11 +281,12 @@ TPageHeadingBoxes DrawFilmPage(TPageWriter &w, const TFilmPageData &d, const TLa
 
     if (picture) {
         const int aT = (w.XR - w.XL) - eT - m.px(20);
-        const int aV = (w.XR - w.XL) - eV - m.px(20);
+        const int aV = w.XR - PictureValuesRight(block, w.XL, w.XR) - m.px(20);
         box.picture = FitHeadingPicture(pageSize(d.film.Grafik, m.scale), w.XR, y1, yb, w.y, aT, aV);
         if (!box.picture.isEmpty())
             w.out().image(box.picture, d.film.Grafik);
     }
+    DrawFieldBlock(w, block, captions, fc, fv, top, L, box.picture, m.px(20));
     w.y += m.py(30);
     return box;
 }
@@ -289,8 +339,9 @@ TPageHeadingBoxes DrawPersonPage(TPageWriter &w, const TPersonPageData &d)
     TPageHeadingBoxes box;
     const TPageMetrics &m = w.metrics();
     const QFont f16 = w.font(16);
-    w.textTop(w.XL, m.T, f16, d.name);
-    const int nW = TextWidth(f16, d.name);
+    const QString name = ElideText(f16, d.name, w.XR - w.XL);
+    w.textTop(w.XL, m.T, f16, name);
+    const int nW = TextWidth(f16, name);
     const int yN = m.T + PageTextHeight(f16);
     const int top = yN + m.py(40);
     w.pageTitle = d.name;
@@ -298,34 +349,30 @@ TPageHeadingBoxes DrawPersonPage(TPageWriter &w, const TPersonPageData &d)
 
     const QFont fc = w.font(12, true), fv = w.font(12);
     const int L = PageTextHeight(fc) + m.py(7);
-    int widest = 0;
-    for (const QString &c : d.captions)
-        widest = std::max(widest, TextWidth(fc, c));
-    const int vx = w.XL + widest + m.px(20);
-    int eV = vx;
+    QStringList captions, values;
+    std::vector<bool> links;
     for (int i = 0; i < 7; ++i) {
-        w.textTop(w.XL, top + i * L, fc, d.captions[i]);
-        if (d.values[i].isEmpty())
-            continue;
-        w.textTop(vx, top + i * L, fv, d.values[i]);
-        if (!d.isLink[i])
-            eV = std::max(eV, vx + TextWidth(fv, d.values[i]));
+        captions << d.captions[i];
+        values << d.values[i];
+        links.push_back(d.isLink[i]);
     }
+    const TFieldBlock block = LayoutFieldBlock(captions, values, links, fc, fv, w.XL, w.XR, m.px(20));
     box.fieldTop = top;
     box.lineHeight = L;
     box.lines = 7;
-    box.valueX = vx;
+    box.valueX = block.valueX;
 
     w.y = top + 7 * L + m.py(30);
     w.out().line(QPoint(w.XL, w.y), QPoint(w.XR, w.y));
     box.ruleY = w.y;
     if (!d.picture.isNull()) {
         const int aT = (w.XR - w.XL) - nW - m.px(20);
-        const int aV = (w.XR - w.XL) - eV - m.px(20);
+        const int aV = w.XR - PictureValuesRight(block, w.XL, w.XR) - m.px(20);
         box.picture = FitHeadingPicture(pageSize(d.picture, m.scale), w.XR, m.T, yN, w.y, aT, aV);
         if (!box.picture.isEmpty())
             w.out().image(box.picture, d.picture);
     }
+    DrawFieldBlock(w, block, captions, fc, fv, top, L, box.picture, m.px(20));
     w.y += m.py(30);
     return box;
 }

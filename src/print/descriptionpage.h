@@ -110,6 +110,28 @@ struct TFilmTitleLine
     QString pageTitle; // the continuation pages' title
 };
 TFilmTitleLine FilmTitleLine(const TLabelFilm &film, int playTimeFormat);
+// The title line fitted to a width: the time text whole, the subtitle cut
+// with "…" (or dropped when hardly anything of it is left), then the title.
+void FitFilmTitleLine(TFilmTitleLine &t, const QFont &titleFont, const QFont &subFont, const QFont &timeFont, int width);
+
+// Captions and values of a page's fields: the values after the widest
+// caption (at most half the line) and a gap, each cut with "…" at the right
+// margin; valuesRight is the right end of the values that are no file links.
+struct TFieldBlock
+{
+    int captionWidth = 0, valueX = 0, valuesRight = 0;
+    QStringList values; // as cut
+};
+TFieldBlock LayoutFieldBlock(const QStringList &captions, const QStringList &values, const std::vector<bool> &links,
+                             const QFont &fc, const QFont &fv, int left, int right, int gap);
+// Where the values end for the picture's fit: their right end, but with a
+// picture they keep at most the left half of the line (the picture takes
+// the rest, and the values beside it give way).
+int PictureValuesRight(const TFieldBlock &b, int left, int right);
+// One line each from top; a value beside the picture ends a gap before it,
+// cut with "…", so that the picture never covers a value.
+void DrawFieldBlock(TPageWriter &w, const TFieldBlock &b, const QStringList &captions, const QFont &fc,
+                    const QFont &fv, int top, int lineHeight, const QRect &picture, int gap);
 
 TPageHeadingBoxes DrawFilmPage(TPageWriter &w, const TFilmPageData &d, const TLabelSettings &o,
                                TLabelArtProvider &art);
@@ -142,8 +164,9 @@ TPageHeadingBoxes DrawPersonPage(TPageWriter &w, const TPersonPageData &d);
 void PrintPersonPageRecord(TPageWriter &w, const TPersonPageData &d);
 
 // The fit of a picture of `size` (width already corrected for the axes)
-// beside a heading: fit 1 from top1 to bottom capped at width1, fit 2 from
-// top2 to bottom capped at the larger of width1 and width2; the taller fit
-// wins (fit 2 on a tie), in a box ending at right. Empty when no room is
-// left (a height or width of 0 or less).
+// beside a heading, width1 the room beside the title line, width2 the room
+// beside the values: fit 1 from top1 (beside both) to bottom capped at the
+// smaller, fit 2 from top2 (below the title line) to bottom capped at
+// width2; the taller fit wins (fit 2 on a tie), in a box ending at right.
+// Empty when no room is left (a height or width of 0 or less).
 QRect FitHeadingPicture(const QSize &size, int right, int top1, int top2, int bottom, int width1, int width2);

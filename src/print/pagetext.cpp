@@ -50,6 +50,54 @@ QString FilmTimeText(std::optional<int> len, bool lp, bool mw, int playTimeForma
     return QStringLiteral("  ") + t;
 }
 
+QString ElideText(const QFont &font, const QString &text, int width)
+{
+    if (TextWidth(font, text) <= width)
+        return text;
+    const QString ellipsis(QChar(0x2026));
+    // The longest start that fits with the ellipsis, found by halving.
+    int lo = 0, hi = int(text.size()) - 1;
+    while (lo < hi) {
+        const int mid = (lo + hi + 1) / 2;
+        if (TextWidth(font, text.left(mid) + ellipsis) <= width)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    const QString t = text.left(lo) + ellipsis;
+    return TextWidth(font, t) <= width ? t : QString();
+}
+
+int LinePartsWidth(const std::vector<TLinePart> &parts)
+{
+    int w = 0, lastGap = 0;
+    for (const TLinePart &p : parts) {
+        if (p.text.isEmpty())
+            continue;
+        w += TextWidth(p.font, p.text) + p.gapAfter;
+        lastGap = p.gapAfter;
+    }
+    return w - lastGap;
+}
+
+void FitLineParts(std::vector<TLinePart> &parts, int width)
+{
+    auto shorten = [&](size_t i, int minChars) {
+        if (i >= parts.size() || parts[i].text.isEmpty() || LinePartsWidth(parts) <= width)
+            return;
+        TLinePart &p = parts[i];
+        const int others = LinePartsWidth(parts) - TextWidth(p.font, p.text);
+        p.text = ElideText(p.font, p.text, width - others);
+        if (p.text.size() <= minChars)
+            p.text.clear();
+    };
+    shorten(1, 4);
+    shorten(0, 0);
+    // The rest, from the end, when even they do not fit.
+    for (size_t i = parts.size(); i-- > 2;)
+        shorten(i, 0);
+}
+
 namespace {
 bool isBreak(QChar c)
 {

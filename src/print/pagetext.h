@@ -8,6 +8,7 @@
 #include <QFont>
 #include <QString>
 #include <optional>
+#include <vector>
 
 // One page of a job in device pixels, from the printable size in pixels and
 // millimetres. The margins are those of a front page; a back side swaps
@@ -36,6 +37,25 @@ int PageAscent(const QFont &font);
 // length of 0; " LP", " m.W."; ")"; "()" is no time text at all, any other
 // gets two blanks in front.
 QString FilmTimeText(std::optional<int> len, bool lp, bool mw, int playTimeFormat);
+
+// The text whole when it is at most width pixels wide, else as much of its
+// start as fits before "…" (nothing when not even that fits).
+QString ElideText(const QFont &font, const QString &text, int width);
+
+// Parts of one line of text, each in its font and followed by a gap.
+struct TLinePart
+{
+    QFont font;
+    QString text;
+    int gapAfter = 0;
+};
+// The width of the line: the parts that have a text with the gaps between.
+int LinePartsWidth(const std::vector<TLinePart> &parts);
+// Fits the line into width: the second part (a subtitle) gives way first,
+// cut with "…" or dropped when hardly anything of it is left, then the
+// first (a title); the others stay whole while they can, and whatever then
+// still does not fit is cut at its end.
+void FitLineParts(std::vector<TLinePart> &parts, int width);
 
 // One line of the text from position pos (0-based): characters are taken
 // while the line stays within width pixels and no line break comes. A line

@@ -2,6 +2,7 @@
 
 #include "data/categories.h"
 #include "print/labelsymbols.h"
+#include "print/pagetext.h"
 
 #include <QFontMetrics>
 #include <algorithm>
@@ -91,8 +92,19 @@ void numberColumn(TLabelLayout &out, const TTablePrintGeometry &g, const TTableP
     out.text(QPoint(g.numberCentre - TextWidth(font, nr) / 2, baseline), font, nr);
 }
 
+// A film list's rating stars before the information block; returns their
+// left edge.
+int filmListStars(TLabelLayout &out, const TTablePrintGeometry &g, const TTablePrintStyle &s, const TLabelFilm &film,
+                  int y, TLabelArtProvider &art)
+{
+    TSymbolSwitches sw;
+    sw.stars = true;
+    return DrawFilmSymbols(out, film, FilmListStarsBox(g, y), g.mmX(1), false, sw, s.symbols, art);
+}
+
 // The title of a film column, with its subtitle in 6 pt beside it (on two
-// lines when needed) when the two do not fit on one.
+// lines when needed) when the two do not fit on one. Everything ends a
+// millimetre before right.
 void filmTitle(TLabelLayout &out, const TTablePrintGeometry &g, const TTablePrintStyle &s, const TLabelFilm &film,
                int left, int right, int y, TLabelArtProvider &art)
 {
@@ -172,17 +184,22 @@ void filmInfo(TLabelLayout &out, const TTablePrintGeometry &g, const TTablePrint
     auto fitted = [&](int x, int top, int end, const QString &text) {
         textTop(out, x, top, small, cutToWidth(small, text, end - x));
     };
+    int categoryX = categoryLeft;
     if (s.filmsHaveLen) {
         QString len = film.Len ? QString::number(*film.Len) : QString();
         if (film.LP)
             len += QStringLiteral(" LP");
-        const int end = s.filmsHaveKateg ? std::min(categoryLeft - g.mmX(0.5), textRight) : textRight;
+        const QString unit = film.MW ? QStringLiteral("Min.m.W.") : QStringLiteral("Min.");
+        // The unit is printed whole where the cell has room for it; the
+        // category's texts then begin half a millimetre after it.
+        categoryX = std::max(categoryLeft, left + onePx + TextWidth(small, unit) + g.mmX(0.5));
+        const int end = s.filmsHaveKateg ? std::min(categoryX - g.mmX(0.5), textRight) : textRight;
         fitted(left + onePx, ys, end, len);
-        fitted(left + onePx, y, end, film.MW ? QStringLiteral("Min.m.W.") : QStringLiteral("Min."));
+        fitted(left + onePx, y, end, unit);
     }
-    if (s.filmsHaveKateg) {
-        fitted(categoryLeft, y, textRight, QStringLiteral("Kategorie"));
-        fitted(categoryLeft, ys, textRight, art.categoryName(categoryIndex(film.Kateg)));
+    if (s.filmsHaveKateg && categoryX < textRight) {
+        fitted(categoryX, y, textRight, QStringLiteral("Kategorie"));
+        fitted(categoryX, ys, textRight, art.categoryName(categoryIndex(film.Kateg)));
     }
     out.append(symbols);
 }
@@ -235,6 +252,12 @@ int TablePrintLinesPerPage(int lpp, int heightMm, bool landscape)
     return std::max(2, (heightMm - 10 - m) / 5);
 }
 
+int TablePrintLinesThatFit(const TTablePrintGeometry &g, const QString &fontName)
+{
+    const int pageNumber = QFontMetrics(fontAt(fontName, 8, false, g)).height();
+    return std::max(1, (g.heightPx - g.top - pageNumber) / std::max(1, g.lineHeight));
+}
+
 bool IsPrintableColumn(const TTableColumnSource &c)
 {
     return c.screenWidth >= 15 && !c.blob;
@@ -273,8 +296,22 @@ TFittedText FitCellText(const QFont &base, const QString &text, bool bold, int a
         r.text += QStringLiteral("...");
         while (width() > available && r.text.size() > 3)
             r.text.remove(r.text.size() - 4, 1);
+        // A cell too narrow even for "..." keeps as many dots as fit.
+        while (width() > available && !r.text.isEmpty())
+            r.text.chop(1);
     }
     return r;
+}
+
+int FilmListInfoLeft(const TTablePrintGeometry &g)
+{
+    return ListColumnBounds(g, 1).back() - g.mmX(50);
+}
+
+QRect FilmListStarsBox(const TTablePrintGeometry &g, int y)
+{
+    const int f = FilmListInfoLeft(g);
+    return QRect(QPoint(f - g.mmX(1) - g.mmX(4.5), y + g.mmY(0.3)), QPoint(f - g.mmX(1), y + g.mmY(4.7)));
 }
 
 std::vector<int> ListColumnBounds(const TTablePrintGeometry &g, int n)
@@ -308,7 +345,17 @@ int LayoutListLine1(TLabelLayout &out, const TTablePrintGeometry &g, const TTabl
             const TLabelFilm &film = row.films[size_t(i - 1)];
             if (film.Frei)
                 out.rect(QRect(QPoint(left + 1, y + 1), QPoint(cellRight - 1, y + H - 1)), QColor(), Silver);
-            filmTitle(out, g, s, film, left, cellRight, y, art);
+            // A film list's title ends before the information block of the
+            // row's last 50 mm and the rating stars in front of it.
+            int titleRight = cellRight;
+            if (s.filmList) {
+                titleRight = FilmListInfoLeft(g);
+                if (s.printStars && film.Wertung) {
+                    TLabelLayout stars;
+                    titleRight = filmListStars(stars, g, s, film, y, art);
+                }
+            }
+            filmTitle(out, g, s, film, left, titleRight, y, art);
         }
         vline(out, cellRight, y, H);
     }
@@ -346,19 +393,13 @@ int LayoutListLine2(TLabelLayout &out, const TTablePrintGeometry &g, const TTabl
     }
     const int cells = s.filmList ? 1 : n;
     for (int i = 1; i <= cells; ++i) {
-        const int left = s.filmList ? right - g.mmX(50) : b[size_t(i - 1)];
+        const int left = s.filmList ? FilmListInfoLeft(g) : b[size_t(i - 1)];
         const int cellRight = s.filmList ? right : b[size_t(i)];
         if (size_t(i - 1) < row.films.size() && row.films[size_t(i - 1)].Exists) {
             const TLabelFilm &film = row.films[size_t(i - 1)];
             filmInfo(out, g, s, film, left, cellRight, y, ys, small, art);
-            if (s.filmList && s.printStars && film.Wertung) {
-                const int f = right - g.mmX(50);
-                const QRect box(QPoint(f - g.mmX(1) - g.mmX(4.5), y + g.mmY(0.3)),
-                                QPoint(f - g.mmX(1), y + g.mmY(4.7)));
-                TSymbolSwitches sw;
-                sw.stars = true;
-                DrawFilmSymbols(out, film, box, g.mmX(1), false, sw, s.symbols, art);
-            }
+            if (s.filmList && s.printStars && film.Wertung)
+                filmListStars(out, g, s, film, y, art);
         }
         vline(out, cellRight, y, H);
     }
@@ -384,12 +425,15 @@ TTablePrinter::TTablePrinter(const TTablePrintGeometry &g, const TTablePrintStyl
     : m_g(g), m_s(s), m_art(art), m_sink(std::move(sink))
 {
     m_right = ListColumnBounds(g, 1).back();
+    if (!g.screen)
+        m_s.linesPerPage = std::min(m_s.linesPerPage, TablePrintLinesThatFit(g, m_s.fontName));
 }
 
 void TTablePrinter::begin(const QString &heading)
 {
     m_y = m_g.top;
-    textTop(m_pageLayout, m_g.x0, m_y, fontAt(m_s.fontName, 12, false, m_g), heading);
+    const QFont f = fontAt(m_s.fontName, 12, false, m_g);
+    textTop(m_pageLayout, m_g.x0, m_y, f, ElideText(f, heading, m_g.widthPx - m_g.x0 - m_g.x0));
     m_y += m_g.lineHeight;
     m_c = 1;
 }
@@ -443,10 +487,17 @@ void TTablePrinter::boolCell(int left, int width, int baseline, std::optional<bo
     if (sym.isEmpty())
         return;
     const QFont base(m_s.boolStyle.usesSymbols() ? m_s.symbolFont : m_s.fontName);
+    // The symbol keeps clear of the cell's rules, as a text does: a symbol
+    // that does not fit at 6 pt gives way to "...".
+    const int room = width - 2 * m_g.mmX(0.5);
     int pts = 10;
     QFont f = LabelFontAtPoints(base, pts, m_g.scale.yPerMm());
-    while (pts > 6 && TextWidth(f, sym) > width)
+    while (pts > 6 && TextWidth(f, sym) > room)
         f = LabelFontAtPoints(base, --pts, m_g.scale.yPerMm());
+    if (TextWidth(f, sym) > room) {
+        cellText(left, left + width, baseline, QStringLiteral("..."), false, false);
+        return;
+    }
     m_pageLayout.text(QPoint(left + width / 2 - TextWidth(f, sym) / 2, baseline), f, sym);
 }
 

@@ -43,6 +43,10 @@ TTablePrintGeometry ScreenListGeometry();
 // (height - 10 - 10) div 5 in landscape, but not below 2 on a very small
 // page, so that every page holds a row.
 int TablePrintLinesPerPage(int lpp, int heightMm, bool landscape);
+// The lines the page holds: from the first line down, with the page number
+// in 8 pt below the last, above the sheet's lower edge. A printer takes no
+// more lines a page than these, whatever the setting says.
+int TablePrintLinesThatFit(const TTablePrintGeometry &g, const QString &fontName);
 
 // ---- the one-to-one table --------------------------------------------------------
 
@@ -117,6 +121,10 @@ struct TTablePrintStyle
 
 // The list's film column boundaries B0 < B1 < ... < Bn; R = Bn.
 std::vector<int> ListColumnBounds(const TTablePrintGeometry &g, int n);
+// A film list's information block begins 50 mm before R; the rating stars
+// stand in a box a millimetre before it.
+int FilmListInfoLeft(const TTablePrintGeometry &g);
+QRect FilmListStarsBox(const TTablePrintGeometry &g, int y);
 
 // Lays out the first line of a list row at y and returns the next y.
 int LayoutListLine1(TLabelLayout &out, const TTablePrintGeometry &g, const TTablePrintStyle &s, const TListRow &row,
@@ -140,7 +148,8 @@ public:
 
     TTablePrinter(const TTablePrintGeometry &g, const TTablePrintStyle &s, TLabelArtProvider &art, PageSink sink);
 
-    // The heading in 12 pt; it counts as the first line.
+    // The heading in 12 pt, cut with "…" at the right margin; it counts as
+    // the first line.
     void begin(const QString &heading);
     // The one-to-one table: its columns; the header row follows at once and
     // on every new page.

@@ -7,6 +7,7 @@
 #include "program/programdialogs.h"
 #include "program/introbox.h"
 #include "app/settings.h"
+#include "app/startup.h"
 #include "data/upwarddoors.h"
 #include "engine/session.h"
 #include "platform/version.h"
@@ -20,6 +21,8 @@
 #include <QLocale>
 #include <QTimer>
 #include <QTranslator>
+
+#include <cstdio>
 
 void InstallGermanTranslations(QApplication &app)
 {
@@ -59,6 +62,16 @@ void StartTarvo(const QStringList &args)
 
 int TarvoMain(int argc, char **argv)
 {
+    // "--help" and "--version" answer on the terminal: no display, no window,
+    // no file is touched.
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    if (const auto info = CommandLineInfoText(args)) {
+        const QByteArray out = info->toLocal8Bit();
+        std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
     TGuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarvo"));
     QApplication::setOrganizationName(QStringLiteral("Ozo-Software"));

@@ -34,15 +34,17 @@ QList<ChartColumn> ChartColumnsOf(const engine::DataSet &set, const QStringList 
     return cols;
 }
 
-QStringList ChartAxisLabels(const QStringList &labels)
+QStringList ChartAxisLabels(const QStringList &labels, bool labelled)
 {
     QStringList out;
     out.reserve(labels.size());
     QHash<QString, int> seen; // how often each label came before
     QSet<QString> used;
     for (int i = 0; i < labels.size(); ++i) {
-        const QString label = labels[i].isEmpty() ? QString::number(i + 1) : labels[i];
+        const QString label = labelled ? labels[i] : QString::number(i + 1);
         QString text = label + QString(seen[label]++, QChar(0x200B));
+        if (text.isEmpty())
+            text = QString(QChar(0x200B)); // the axis takes no empty entry
         while (used.contains(text))
             text += QChar(0x200B);
         used.insert(text);
@@ -65,6 +67,7 @@ QList<ChartSeriesData> BuildChartSeries(engine::DataSet &set, const ChartPlan &p
         ChartSeriesData s;
         s.title = set.field(col)->fieldName();
         s.labels = labels;
+        s.labelled = plan.labelColumn >= 0;
         for (int r = 0; r < rows; ++r)
             s.values << set.valueAt(r, col).toDouble();
         out << s;

@@ -20,6 +20,7 @@ enum class ChartKind { Pie, Bar, Line };
 struct ChartSeriesData {
     QString title;      // the value column's field name
     QStringList labels; // one per row; empty texts without a label column
+    bool labelled = false; // there is a label column
     QList<double> values;
 };
 
@@ -27,11 +28,12 @@ struct ChartSeriesData {
 // (the grid's shown columns by field name).
 QList<ChartColumn> ChartColumnsOf(const engine::DataSet &set, const QStringList &shownFields);
 
-// The texts along a bar or line chart's axis, one per row in row order: a
-// row without a label shows its number; rows sharing a label show it each,
-// told apart by trailing zero-width spaces, since the axis keeps one entry
-// per distinct text.
-QStringList ChartAxisLabels(const QStringList &labels);
+// The texts along a bar or line chart's axis, one per row in row order: the
+// labels as they are (an empty one stays empty, as in the pie), or the row
+// numbers when the result has no label column; rows sharing a label show it
+// each, told apart by trailing zero-width spaces, since the axis keeps one
+// entry per distinct text.
+QStringList ChartAxisLabels(const QStringList &labels, bool labelled);
 
 // Pie: one series over the pie column; bar and line: one per value column.
 QList<ChartSeriesData> BuildChartSeries(engine::DataSet &set, const ChartPlan &plan, ChartKind kind);

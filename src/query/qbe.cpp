@@ -1,7 +1,11 @@
 #include "query/qbe.h"
 
 #include "engine/sqldialect.h"
+#include "engine/sqlfunctions.h"
 #include "query/querytext.h"
+
+#include <QDate>
+#include <QRegularExpression>
 
 namespace query {
 
@@ -93,6 +97,26 @@ QString soundCode(const QString &value)
     return code;
 }
 
+// A whole or decimal number (a decimal comma is taken as the point), as
+// the statement writes it; empty when the text is no number.
+QString numberValue(const QString &v)
+{
+    static const QRegularExpression re(QStringLiteral("^[+-]?[0-9]+([.,][0-9]+)?$"));
+    if (!re.match(v).hasMatch())
+        return QString();
+    QString out = v;
+    out.replace(QLatin1Char(','), QLatin1Char('.'));
+    return out;
+}
+
+// A date in the German forms, as the dialect's date constant; empty when
+// the text is no valid date.
+QString dateValue(const QString &v)
+{
+    const QDate d = engine::sql::parseGermanDate(v);
+    return d.isValid() ? u'"' + d.toString(QStringLiteral("dd.MM.yyyy")) + u'"' : QString();
+}
+
 } // namespace
 
 QbeColumnKind QbeKindOf(const QString &field)
@@ -106,6 +130,17 @@ QbeColumnKind QbeKindOf(const QString &field)
     k.category = holds(field, {"Kateg"});
     k.sex = holds(field, {"MF"});
     k.mediumKind = holds(field, {"Medium"});
+    k.date = field.contains(QLatin1String("datum"), Qt::CaseInsensitive);
+    return k;
+}
+
+QbeColumnKind QbeKindOf(const QString &field, std::optional<engine::FieldType> type)
+{
+    QbeColumnKind k = QbeKindOf(field);
+    if (type) {
+        k.date = *type == engine::FieldType::Date;
+        k.flag = *type == engine::FieldType::Boolean && !k.boolean;
+    }
     return k;
 }
 
@@ -200,9 +235,9 @@ QString NextCriteriaValue(const QString &value, const QbeColumnKind &kind)
 }
 
 QbeCell CheckQBECell(const QString &field, const QString &cell, int gridRow, bool caseSensitive,
-                     const QStringList &categoryNames)
+                     const QStringList &categoryNames, std::optional<engine::FieldType> type)
 {
-    const QbeColumnKind kind = QbeKindOf(field);
+    const QbeColumnKind kind = QbeKindOf(field, type);
     QbeCell out;
     const QString up = cell.trimmed().toUpper();
     if (up == QLatin1String("IS NULL") || up == QLatin1String("IS NOT NULL")) {
@@ -252,7 +287,7 @@ QbeCell CheckQBECell(const QString &field, const QString &cell, int gridRow, boo
         value = stripQuotes(trimRight(value));
         value = quoted(value);
         if (!caseSensitive)
-            value = value.toUpper();
+            value = engine::sql::germanUpper(value);
         if (kind.memo && !like)
             out.error = errorText(gridRow, kWrongValue, field, cell,
                                   QStringLiteral("\\lb Auf Memo-Felder ist nur NULL, NOT NULL oder der LIKE "
@@ -269,7 +304,7 @@ QbeCell CheckQBECell(const QString &field, const QString &cell, int gridRow, boo
             out.error = QStringLiteral("In Zeile ") + QString::number(gridRow)
                         + QStringLiteral(" steht ein \\Bungültiger Wert\\b für die Spalte MF: ") + cell
                         + QStringLiteral("\\lbEs sind nur die Werte \"M\" (männlich) oder \"F\" (weiblich) erlaubt!");
-    } else if (kind.boolean) {
+    } else if (kind.boolean || kind.flag) {
         const QString v = value.trimmed();
         if (v.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0
             || v.compare(QLatin1String("FALSE"), Qt::CaseInsensitive) == 0)
@@ -295,7 +330,8 @@ QbeCell CheckQBECell(const QString &field, const QString &cell, int gridRow, boo
             v = v.mid(1, 1);
         if (v.size() > 1) {
             for (int n = 1; n <= 62 && n <= categoryNames.size(); ++n) {
-                if (!categoryNames[n - 1].isEmpty() && categoryNames[n - 1].compare(v, Qt::CaseInsensitive) == 0) {
+                if (!categoryNames[n - 1].isEmpty()
+                    && engine::sql::germanUpper(categoryNames[n - 1]) == engine::sql::germanUpper(v)) {
                     v = CategoryCode(n);
                     break;
                 }
@@ -316,6 +352,18 @@ QbeCell CheckQBECell(const QString &field, const QString &cell, int gridRow, boo
         out.error = errorText(gridRow, kWrongValue, field, cell,
                               QStringLiteral("\\lb In Grafik-Feldern sind nur NULL (oder IS NULL) sowie NOT NULL "
                                              "(oder IS NOT NULL) erlaubt!"));
+        value = quoted(value);
+    } else {
+        // A number or a date: only a value of that form goes into the
+        // statement; anything else stays a quoted text the engine refuses.
+        const QString v = kind.date ? stripQuotes(value.trimmed()) : value.trimmed();
+        const QString typed = kind.date ? dateValue(v) : numberValue(v);
+        if (typed.isEmpty()) {
+            out.error = errorText(gridRow, kWrongValue, field, cell);
+            value = quoted(value);
+        } else {
+            value = typed;
+        }
     }
     out.condition = op + u' ' + value;
     return out;
@@ -383,7 +431,8 @@ QbeStatement BuildQBESelect(const TQbeGrid &grid, bool usePaths, const QueryTabl
             if (cell.trimmed().isEmpty())
                 continue;
             const QString &field = grid.fields[c];
-            const QbeCell qc = CheckQBECell(field, cell, r + 2, grid.caseSensitive, categoryNames);
+            const QbeCell qc = CheckQBECell(field, cell, r + 2, grid.caseSensitive, categoryNames,
+                                            c < grid.types.size() ? std::optional(grid.types[c]) : std::nullopt);
             if (!qc.error.isEmpty())
                 st.messages << qc.error;
             const QbeColumnKind kind = QbeKindOf(field);

@@ -3,9 +3,13 @@
 // holds a TQbeGrid and calls these rules.
 #pragma once
 
+#include "engine/tabledef.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 namespace query {
 
@@ -21,12 +25,20 @@ struct QbeColumnKind {
     bool category = false;
     bool sex = false;
     bool mediumKind = false; // the name holds "Medium": the kinds cycle
+    // Columns of none of the kinds above take a number or a date, checked
+    // before they go into the statement.
+    bool date = false;
+    bool flag = false;       // a Boolean field the names above miss ("Gedruckt")
 };
+// The kind by the field's name; with its type a date or Boolean field is
+// known whatever its name (without, a name holding "datum" is a date).
 QbeColumnKind QbeKindOf(const QString &field);
+QbeColumnKind QbeKindOf(const QString &field, std::optional<engine::FieldType> type);
 
 struct TQbeGrid {
     int source = 1;           // 1 film, 2 media, 3 join, 4 persons
     QStringList fields;       // row 0 from column 1 on
+    QList<engine::FieldType> types; // the fields' types, when known
     bool aggregate = false;   // selection row "Aggreg." instead of "Auswahl"
     QStringList selection;    // row 1, one cell per field
     QStringList rowOps;       // column 0 of the criteria rows
@@ -61,7 +73,7 @@ struct QbeCell {
     QString error;
 };
 QbeCell CheckQBECell(const QString &field, const QString &cell, int gridRow, bool caseSensitive,
-                     const QStringList &categoryNames);
+                     const QStringList &categoryNames, std::optional<engine::FieldType> type = {});
 
 // The statement. With usePaths the tables are their paths in double
 // quotes, else the table words Film, Med and Pers. ok is false (with the

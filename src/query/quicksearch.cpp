@@ -3,6 +3,7 @@
 #include "query/querytext.h"
 
 #include "engine/query.h"
+#include "engine/sqlfunctions.h"
 
 #include <limits>
 
@@ -16,9 +17,9 @@ QuickSearchParams QuickSearchParamsFor(const QString &text, const QStringList &c
     p.AuchInt = ok && w >= std::numeric_limits<int>::min() && w <= std::numeric_limits<int>::max();
     p.W = p.AuchInt ? w : 0;
     p.N1 = u'%' + text + u'%';
-    const QString upper = text.toUpper();
+    const QString upper = engine::sql::germanUpper(text);
     for (int c = 0; c < 62 && c < categoryNames.size(); ++c) {
-        if (!categoryNames[c].isEmpty() && categoryNames[c].toUpper() == upper) {
+        if (!categoryNames[c].isEmpty() && engine::sql::germanUpper(categoryNames[c]) == upper) {
             p.Kategsuche = true;
             p.Kateg = CategoryCode(c + 1);
             break;

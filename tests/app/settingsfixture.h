@@ -31,6 +31,7 @@ struct SettingsFixture
                                           path(QStringLiteral("config/machine.reg")));
         InitSettingsDefaults(path(QStringLiteral("prog")));
         SetProfileBaseDir(path(QStringLiteral("data")));
+        SetProgramFolderWritable(std::nullopt);
         presenter = std::make_unique<kit::ScriptedPresenter>();
     }
 

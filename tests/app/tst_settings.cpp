@@ -7,6 +7,9 @@
 
 #include <QFile>
 #include <QFont>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QtTest>
 #include <unistd.h>
 
@@ -481,6 +484,55 @@ private slots:
         qunsetenv("XDG_DATA_HOME");
     }
 
+    void readOnlyProgramFolderTakesThePerUserFolder()
+    {
+        // Installed: no question, the per-user folder, and one notice naming
+        // both folders.
+        SetProgramFolderWritable(false);
+        const QString profile = fx.path(QStringLiteral("data/Ozo-Software/Tarvo/"));
+        QCOMPARE(GetProfileDir(), profile);
+        QCOMPARE(fx.presenter->shown().size(), 1);
+        QCOMPARE(fx.presenter->last().caption, QStringLiteral("Installation beim ersten Start"));
+        QCOMPARE(fx.presenter->last().icon, kit::BoxIcon::Information);
+        QVERIFY(fx.presenter->last().text.contains(profile));
+        QVERIFY(fx.presenter->last().text.contains(ProgDir));
+        QVERIFY(QFileInfo(profile + QStringLiteral("SQL")).isDir());
+        // Said once: the next start finds the folder.
+        ResetProfileDirCache();
+        fx.presenter->clear();
+        QCOMPARE(GetProfileDir(), profile);
+        QCOMPARE(fx.presenter->shown().size(), 0);
+        // A program folder stored by an earlier "Nein" that can no longer be
+        // written gives way to the per-user folder.
+        SettingsFixture::seed([&](Registry &r) { r.writeString(QStringLiteral("ProfileDir"), ProgDir); });
+        ResetProfileDirCache();
+        QCOMPARE(GetProfileDir(), profile);
+        // Writable, the user chooses; the question names both folders.
+        SetProgramFolderWritable(true);
+        QDir(profile).removeRecursively();
+        SettingsFixture::seed([](Registry &r) { r.deleteValue(QStringLiteral("ProfileDir")); });
+        ResetProfileDirCache();
+        fx.presenter->answer(mrNo);
+        QCOMPARE(GetProfileDir(), ProgDir);
+        QCOMPARE(fx.presenter->last().icon, kit::BoxIcon::Question);
+        QVERIFY(fx.presenter->last().text.contains(profile));
+        QVERIFY(!fx.presenter->last().text.contains(QStringLiteral("Windows")));
+        // The per-user folder cannot be made (a file stands in its way): said with
+        // the folder, and that the settings cannot be stored where the program
+        // folder is read-only.
+        SetProgramFolderWritable(false);
+        SettingsFixture::seed([](Registry &r) { r.deleteValue(QStringLiteral("ProfileDir")); });
+        QDir().mkpath(fx.path(QStringLiteral("blocked")));
+        QFile blocker(fx.path(QStringLiteral("blocked/Ozo-Software")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        SetProfileBaseDir(fx.path(QStringLiteral("blocked")));
+        fx.presenter->clear();
+        QCOMPARE(GetProfileDir(), ProgDir);
+        QCOMPARE(captions(), QStringList{QStringLiteral("Fehler")});
+        QVERIFY(fx.presenter->last().text.contains(QStringLiteral("lassen sie sich nicht speichern")));
+    }
+
     void createdProfileGetsTheProgramsUserFiles()
     {
         QFile f(fx.path(QStringLiteral("prog/search.ini")));
@@ -498,6 +550,46 @@ private slots:
         Registry r;
         QVERIFY(r.openKey(QStringLiteral("Software\\Ozo-Software\\TARVO"), false));
         QCOMPARE(r.readString(QStringLiteral("ProfileDir")), dir);
+    }
+
+    // Another program of the same user changed the list font while this
+    // one ran: this one's save of all its settings keeps it.
+    void saveKeepsAnotherProgramsSetting()
+    {
+        fx.presenter->answer(mrYes);
+        LoadSettings();
+        SaveSettings();
+        QFile f(fx.path(QStringLiteral("config/user.reg")));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QJsonObject top = QJsonDocument::fromJson(f.readAll()).object();
+        f.close();
+        QJsonArray keys = top.value(QStringLiteral("keys")).toArray();
+        int changed = 0;
+        for (auto k = keys.begin(); k != keys.end(); ++k) {
+            QJsonObject ko = k->toObject();
+            QJsonArray values = ko.value(QStringLiteral("values")).toArray();
+            for (auto v = values.begin(); v != values.end(); ++v) {
+                QJsonObject vo = v->toObject();
+                if (vo.value(QStringLiteral("name")).toString() != QLatin1String("LFont"))
+                    continue;
+                vo.insert(QStringLiteral("data"), QStringLiteral("Verdana"));
+                *v = vo;
+                ++changed;
+            }
+            ko.insert(QStringLiteral("values"), values);
+            *k = ko;
+        }
+        QCOMPARE(changed, 1);
+        top.insert(QStringLiteral("keys"), keys);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QJsonDocument(top).toJson());
+        f.close();
+        ShowTipODay = !ShowTipODay;
+        SaveSettings();
+        Registry r;
+        QVERIFY(r.openKey(QStringLiteral("Software\\Ozo-Software\\TARVO"), false));
+        QCOMPARE(r.readString(QStringLiteral("LFont")), QStringLiteral("Verdana"));
+        QCOMPARE(r.readString(QStringLiteral("ShowTipODay")), ShowTipODay ? QStringLiteral("Yes") : QStringLiteral("No"));
     }
 
     void damagedStoreIsReportedAndKept()

@@ -3,7 +3,11 @@
 #include "program/lookactions.h"
 #include "app/settingsfixture.h"
 
+#include "platform/version.h"
+
 #include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QTimer>
 #include <QtTest>
@@ -91,6 +95,35 @@ private slots:
         QVERIFY(fx.presenter->last().text.contains(QStringLiteral("tarvo.par")));
     }
 
+    void helpAndVersionEndAtOnce()
+    {
+        // The program itself, without a display and with a fresh home: it
+        // prints and ends, and leaves the home empty.
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        const QString version = platform::TarvoVersionString();
+        for (const QString &arg : {QStringLiteral("--version"), QStringLiteral("--help"), QStringLiteral("-h")}) {
+            QProcess p;
+            QProcessEnvironment env;
+            env.insert(QStringLiteral("HOME"), home.path());
+            env.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
+            env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+            p.setProcessEnvironment(env);
+            p.start(QStringLiteral(TARVO_PROGDIR "/tarvo"), {QStringLiteral("/NET"), arg});
+            QVERIFY(p.waitForFinished(20000));
+            QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(p.exitCode(), 0);
+            const QString out = QString::fromUtf8(p.readAllStandardOutput());
+            QVERIFY2(out.startsWith(QStringLiteral("Tarvo ") + version + QLatin1Char('\n')), qPrintable(out));
+            if (arg == QLatin1String("--version"))
+                QCOMPARE(out.count(QLatin1Char('\n')), 1);
+            else
+                QVERIFY(out.contains(QStringLiteral("Aufruf: tarvo [DATEI.tarvo] [/NET ORDNER]")));
+            QCOMPARE(QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+        }
+        QCOMPARE(CommandLineInfoText({QStringLiteral("ASK"), QStringLiteral("help")}), std::nullopt);
+    }
+
     void lookActionsInTheirOrder()
     {
         QCOMPARE(LookActions({QStringLiteral("NOBUTTBMPS"), QStringLiteral("NORGN"), QStringLiteral("NOMETAL"),
@@ -153,6 +186,22 @@ private slots:
         // A shared person table that is gone: the database's own is used.
         s = ChooseStartDatabase(QString(), dbs + QStringLiteral("Sammlung/"), dbs + QStringLiteral("Weg.Pers"));
         QCOMPARE(s.PersBase, dbs + QStringLiteral("Sammlung/DB/Pers"));
+        // A ".tarvo" file copied without its folder: its folder is named,
+        // and nothing else is opened in its place.
+        QFile lone(dbs + QStringLiteral("Kopie.tarvo"));
+        QVERIFY(lone.open(QIODevice::WriteOnly));
+        lone.close();
+        s = ChooseStartDatabase(dbs + QStringLiteral("Kopie.tarvo"), dbs + QStringLiteral("Sammlung/"), QString());
+        QVERIFY(!s.Use);
+        QCOMPARE(s.MissingFolder, dbs + QStringLiteral("Kopie/"));
+        QCOMPARE(MissingDatabaseFolderText(dbs + QStringLiteral("Kopie.tarvo")),
+                 QStringLiteral("Die Datenbank \"%1Kopie.tarvo\" lässt sich nicht öffnen: Neben der Datei fehlt ihr "
+                                "Ordner \"%1Kopie/\" mit den Tabellen.\rEine Tarvo-Datenbank besteht aus der Datei "
+                                "\"Kopie.tarvo\" und dem gleichnamigen Ordner daneben. Wurde nur die Datei kopiert, "
+                                "kopieren Sie bitte auch den Ordner.")
+                     .arg(dbs));
+        QCOMPARE(ChooseStartDatabase(dbs + QStringLiteral("Sammlung.TARVO"), QString(), QString()).MissingFolder,
+                 QString());
     }
 
     void firstActivationWaitsForTheIntroBox()

@@ -7,6 +7,7 @@
 #include "engine/table.h"
 #include "engine/tablefile.h"
 #include "platform/textfile.h"
+#include "data/stracekill.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,6 +42,14 @@ class TestCategories : public QObject
         return out;
     }
 
+    // The films take the codes the reordering gave their categories.
+    void recode(const TCategoryReorder &r)
+    {
+        engine::Session::Transaction tx(*session);
+        RecodeCategoryFilms(*films, r.origin());
+        tx.commit();
+    }
+
     static TCategoryTable named(const QStringList &names)
     {
         TCategoryTable t;
@@ -53,6 +62,7 @@ private slots:
     void init()
     {
         const QString folder = QDir(tmp.path()).filePath(QTest::currentTestFunction());
+        QDir(folder).removeRecursively();
         QDir().mkpath(folder);
         engine::createTableFile(folder + "/Film.DB", FilmTableDef());
         engine::createTableFile(folder + "/Med.DB", MediaTableDef());
@@ -208,6 +218,8 @@ private slots:
         QCOMPARE(r.spare(), 62);
         QCOMPARE(r.secondSpare(), 61);
         r.swap(2, 3, r.spare());
+        QCOMPARE(codes().value('2'), 2); // recoded only when stored
+        recode(r);
         QCOMPARE(t[1].name, QStringLiteral("Western"));
         QCOMPARE(t[2].name, QStringLiteral("Krimi"));
         const QMap<QChar, int> after = codes();
@@ -234,14 +246,15 @@ private slots:
         QCOMPARE(r.moveUp(4), 3);
         QCOMPARE(t[2].name, QStringLiteral("Vier"));
         QCOMPARE(t[3].name, QStringLiteral("Drei"));
-        QCOMPARE(codes().value('2'), 0);
         // Moving the spare row itself: the other row's films take its code.
         QCOMPARE(r.moveDown(2), 3);
         QCOMPARE(t[1].name, QStringLiteral("Vier"));
+        QCOMPARE(r.spare(), 3); // searched again, through the codes to come
+        QCOMPARE(asked, 1);     // asked once per run
+        recode(r);
         QCOMPARE(codes().value('2'), 1);
         QCOMPARE(codes().value('3'), 0);
-        QCOMPARE(r.spare(), 3); // searched again
-        QCOMPARE(asked, 1);     // asked once per run
+        QCOMPARE(codes().value('4'), 1);
     }
 
     void refusedConfirmationChangesNothing()
@@ -281,6 +294,7 @@ private slots:
         QCOMPARE(t[6].name, QString());
         QCOMPARE(t[9].name, QString()); // code "0" free
         QCOMPARE(t[10].name, QStringLiteral("Zoo"));
+        recode(r);
         // The films followed their categories; the spare codes stay unused.
         const QMap<QChar, int> c = codes();
         QCOMPARE(c.value('2'), 2); // Anime
@@ -301,10 +315,179 @@ private slots:
         for (int i = 0; i < 14; ++i)
             got << t[size_t(i)].name;
         QCOMPARE(got, (QStringList{"Keine", "B", "C", "D", "E", "F", "G", "H", "I", "", "J", "K", "L", ""}));
+        recode(r);
         QCOMPARE(codes().value('4'), 1); // D's film moved with it to row 4
         QCOMPARE(codes().value('0'), 0);
     }
+
+    // Two programs on one database, each saving what its editor did from
+    // the file it had read: nothing of the other's change is lost.
+    void twoProgramsSaveTheirEdits()
+    {
+        const QString kat = QDir(tmp.path()).filePath(QString(QTest::currentTestFunction()) + "/KAT");
+        QVERIFY(SaveCategories(kat, named({"Keine", "Krimi", "Western", "Doku", "Anime"})));
+        addFilm('2');
+        addFilm('2');
+        addFilm('3');
+        auto start = [&] {
+            TCategoryEdit e;
+            LoadCategories(kat, e.loaded, &e.loadedBytes);
+            e.table = e.loaded;
+            return e;
+        };
+        TCategoryEdit a = start(), b = start(), c = start();
+        TCategoryTable stored;
+        QByteArray bytes;
+        QString error;
+        // A swaps Krimi and Western; the films follow.
+        TCategoryReorder ra(a.table, films.get(), [] { return true; });
+        QCOMPARE(ra.moveUp(3), 2);
+        a.origin = ra.origin();
+        QCOMPARE(SaveCategoryEdit(kat, films.get(), a, stored, bytes, &error), TCategorySave::Saved);
+        QCOMPARE(codes().value('3'), 2);
+        QCOMPARE(codes().value('2'), 1);
+        const QByteArray afterA = platform::readFileBytes(kat).value();
+        QCOMPARE(bytes, afterA);
+        QVERIFY(!QFile::exists(PendingCategoryFilePath(kat)));
+        // B opens and closes the editor: nothing is written.
+        QCOMPARE(SaveCategoryEdit(kat, films.get(), b, stored, bytes, &error), TCategorySave::Unchanged);
+        QCOMPARE(platform::readFileBytes(kat).value(), afterA);
+        // B renames a row A did not touch: both changes are in the file.
+        b.table[4].name = "Trickfilm";
+        QCOMPARE(SaveCategoryEdit(kat, films.get(), b, stored, bytes, &error), TCategorySave::Saved);
+        TCategoryTable file;
+        LoadCategories(kat, file);
+        QCOMPARE(file[1].name, QStringLiteral("Western"));
+        QCOMPARE(file[2].name, QStringLiteral("Krimi"));
+        QCOMPARE(file[4].name, QStringLiteral("Trickfilm"));
+        QCOMPARE(stored, file);
+        // C renames Krimi in row 2, which A moved: refused, told, the file kept.
+        const QByteArray afterB = platform::readFileBytes(kat).value();
+        c.table[1].name = "Kriminalfilm";
+        QCOMPARE(SaveCategoryEdit(kat, films.get(), c, stored, bytes, &error), TCategorySave::ChangedElsewhere);
+        QVERIFY(error.contains("anderen Programm"));
+        QCOMPARE(platform::readFileBytes(kat).value(), afterB);
+        QCOMPARE(stored, file);
+        // A swap of C over rows another program renamed is refused too; the films stay.
+        TCategoryEdit d = c;
+        d.table = d.loaded;
+        TCategoryReorder rd(d.table, films.get(), [] { return true; });
+        QVERIFY(rd.moveDown(4));
+        d.origin = rd.origin();
+        QCOMPARE(SaveCategoryEdit(kat, films.get(), d, stored, bytes, &error), TCategorySave::ChangedElsewhere);
+        QCOMPARE(codes().value('3'), 2);
+    }
+
+    // The editor's save killed at every write, sync, truncation, link and
+    // rename: the films keep the category names they showed, with the old
+    // codes and the old "KAT" or the new codes and the new "KAT".
+    void killedSaveKeepsFilmsAndFileTogether_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("Fertig mit Umkodierung") << QStringLiteral("--recode");
+        QTest::newRow("nur KAT") << QStringLiteral("--rename");
+    }
+    void killedSaveKeepsFilmsAndFileTogether()
+    {
+        QFETCH(QString, mode);
+        if (const QString why = StraceKillUnavailable(); !why.isEmpty())
+            QSKIP(qPrintable(why));
+        cleanup();
+        const QString folder = QDir(tmp.path()).filePath("kill" + mode.mid(2));
+        const QString kat = folder + "/KAT";
+        const TCategoryTable oldTable = named({"Keine", "Krimi", "Western"});
+        TCategoryTable newTable = named({"Ohne Kategorie", "Krimi", "Western"});
+        if (mode == "--recode")
+            std::swap(newTable[1], newTable[2]);
+        const QByteArray oldKat = FormatCategories(oldTable), newKat = FormatCategories(newTable);
+        // The name each film shows: film number -> category name.
+        const QMap<int, QString> shown{{1, "Krimi"}, {2, "Krimi"}, {3, "Western"}, {4, "Keine"}};
+        const auto reset = [&] {
+            QDir(folder).removeRecursively();
+            QDir().mkpath(folder);
+            engine::createTableFile(folder + "/Film.DB", FilmTableDef());
+            engine::Session s;
+            engine::Table f(&s);
+            f.setTableName(folder + "/Film.DB");
+            f.open();
+            int nr = 0;
+            for (QChar code : {'2', '2', '3', '1'}) {
+                f.append();
+                f.fieldByName("Medium")->setAsString("DVD");
+                f.fieldByName("KassNr")->setAsInteger(1);
+                f.fieldByName("FilmNr")->setAsInteger(++nr);
+                f.fieldByName("Kateg")->setAsString(QString(code));
+                f.post();
+            }
+            QVERIFY(platform::writeFileBytes(kat, oldKat));
+        };
+        int olds = 0, news = 0;
+        const auto check = [&](const TKillChildEnd &end, const QString &when) {
+            QVERIFY2(end.killed || end.exitCode == 0, qPrintable(when));
+            // Opened again as the program opens it.
+            engine::Session s;
+            engine::Table f(&s);
+            f.setTableName(folder + "/Film.DB");
+            f.open();
+            FinishCategoryRecode(kat, f);
+            QVERIFY2(!QFile::exists(PendingCategoryFilePath(kat)), qPrintable(when));
+            QByteArray bytes;
+            TCategoryTable t;
+            QVERIFY(LoadCategories(kat, t, &bytes));
+            QVERIFY2(bytes == oldKat || bytes == newKat, qPrintable(when));
+            (bytes == oldKat ? olds : news)++;
+            const QString keine = bytes == oldKat ? "Keine" : "Ohne Kategorie";
+            for (f.first(); !f.eof(); f.next()) {
+                const int nr = f.fieldByName("FilmNr")->asInteger();
+                const QString name = t[size_t(KategCharToIndex(f.fieldByName("Kateg")->asString().at(0)) - 1)].name;
+                const QString want = shown.value(nr) == "Keine" ? keine : shown.value(nr);
+                QVERIFY2(name == want, qPrintable(when + ": Film " + QString::number(nr) + " zeigt " + name));
+            }
+        };
+        const int points = KillAtEverySyscall({mode, folder}, FileChangingSyscalls(), reset, check);
+        qInfo("%s: %d Abbruchstellen, %d alt, %d neu", qPrintable(mode), points, olds, news);
+        QVERIFY(points > 3);
+        QVERIFY(olds > 0 && news > 0);
+    }
 };
 
-QTEST_GUILESS_MAIN(TestCategories)
+namespace {
+
+// The child of the kill tests: one save of the category editor over the
+// films and "KAT" in folder, as the editor's "Fertig" stores it.
+int killChild(const QString &mode, const QString &folder)
+{
+    engine::Session session;
+    engine::Table films(&session);
+    films.setTableName(folder + "/Film.DB");
+    films.open();
+    const QString kat = folder + "/KAT";
+    TCategoryEdit e;
+    LoadCategories(kat, e.loaded, &e.loadedBytes);
+    e.table = e.loaded;
+    if (mode == "--recode") {
+        TCategoryReorder r(e.table, &films, [] { return true; });
+        r.moveUp(3); // Krimi and Western change places
+        e.origin = r.origin();
+    }
+    e.table[0].name = QStringLiteral("Ohne Kategorie");
+    TCategoryTable stored;
+    QByteArray bytes;
+    QString error;
+    return SaveCategoryEdit(kat, &films, e, stored, bytes, &error) == TCategorySave::Saved ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc == 3 && (qstrcmp(argv[1], "--recode") == 0 || qstrcmp(argv[1], "--rename") == 0)) {
+        QCoreApplication app(argc, argv);
+        return killChild(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]));
+    }
+    QCoreApplication app(argc, argv);
+    TestCategories test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_categories.moc"

@@ -199,6 +199,86 @@ private slots:
         QCOMPARE(pers->tableName(), dbs() + QStringLiteral("B/DB/Pers.DB"));
     }
 
+    // A shared person table named by the setting that no longer exists:
+    // every database uses its own. One that exists is opened with the first
+    // database, also when none was open before.
+    void personTableInUseFollowsTheSharedOneOnlyWhileItExists()
+    {
+        QVERIFY(CreateAndOpenDatabase(QStringLiteral("Gemeinsam"), true, true));
+        QVERIFY(CreateAndOpenDatabase(QStringLiteral("A"), true, true));
+        PersDBFile = dbs() + QStringLiteral("Weg/DB/Pers");
+        QVERIFY(CreateAndOpenDatabase(QStringLiteral("B"), true, true));
+        QCOMPARE(pers->tableName(), dbs() + QStringLiteral("B/DB/Pers.DB"));
+        fx.presenter->answer(mrNo);
+        QCOMPARE(OpenDatabaseFile(dbs() + QStringLiteral("A.tarvo")), TOpenResult::Opened);
+        QCOMPARE(pers->tableName(), dbs() + QStringLiteral("A/DB/Pers.DB"));
+        QCOMPARE(PersBase, dbs() + QStringLiteral("A/DB/Pers"));
+        QVERIFY(pers->active());
+
+        CloseDatabaseTables();
+        for (engine::Table *t : {t1.get(), t11.get(), t2.get(), film.get(), pers.get()})
+            t->setTableName(QString());
+        DBBase.clear();
+        PersDBFile = dbs() + QStringLiteral("Gemeinsam/DB/Pers");
+        fx.presenter->answer(mrNo);
+        QCOMPARE(OpenDatabaseFile(dbs() + QStringLiteral("B.tarvo")), TOpenResult::Opened);
+        QVERIFY(pers->active());
+        QCOMPARE(pers->tableName(), dbs() + QStringLiteral("Gemeinsam/DB/Pers.DB"));
+        PersDBFile.clear();
+    }
+
+    // What was typed into a card and not yet posted goes into the database
+    // that is left; a refused post keeps that database open with the input.
+    void pendingEditsArePostedBeforeAnotherOpens()
+    {
+        QVERIFY(CreateAndOpenDatabase(QStringLiteral("B"), true, true));
+        QVERIFY(CreateAndOpenDatabase(QStringLiteral("A"), true, true));
+        film->edit();
+        film->fieldByName(QStringLiteral("Titel"))->setAsString(QStringLiteral("Getippt"));
+        fx.presenter->answer(mrNo);
+        QCOMPARE(OpenDatabaseFile(dbs() + QStringLiteral("B.tarvo")), TOpenResult::Opened);
+        {
+            engine::Table a;
+            a.setTableName(dbs() + QStringLiteral("A/DB/Film.DB"));
+            a.open();
+            QCOMPARE(a.fieldByName(QStringLiteral("Titel"))->asString(), QStringLiteral("Getippt"));
+        }
+        t1->edit();
+        t1->fieldByName(QStringLiteral("Len"))->setAsInteger(33);
+        engine::Subscription refuse = t1->beforePost.subscribe([](engine::DataSet &) { throw engine::Abort(); });
+        fx.presenter->clear();
+        QCOMPARE(OpenDatabaseFile(dbs() + QStringLiteral("B.tarvo")), TOpenResult::Failed);
+        QCOMPARE(OpenDatabaseFile(dbs() + QStringLiteral("A.tarvo")), TOpenResult::Failed);
+        QVERIFY(fx.presenter->shown().isEmpty());
+        QCOMPARE(DBBase, dbs() + QStringLiteral("B/"));
+        QCOMPARE(t1->state(), engine::DataSetState::Edit);
+        QCOMPARE(t1->fieldByName(QStringLiteral("Len"))->asInteger(), 33);
+        refuse.reset();
+        t1->cancel();
+    }
+
+    // The media cursor's filter reads the films: it runs only while the film
+    // cursor is the database's own, for a new database as for an opened one.
+    void filterRunsOnceAllTablesAreTheNewDatabases()
+    {
+        QVERIFY(CreateAndOpenDatabase(QStringLiteral("A"), true, true));
+        int mixed = 0;
+        t1->onFilterRecord = [&](engine::DataSet &) {
+            if (!t2->active() || !t2->tableName().startsWith(DBBase))
+                ++mixed;
+            return true;
+        };
+        t1->setFiltered(true);
+        QVERIFY(CreateAndOpenDatabase(QStringLiteral("B"), true, true));
+        fx.presenter->answer(mrNo);
+        QCOMPARE(OpenDatabaseFile(dbs() + QStringLiteral("A.tarvo")), TOpenResult::Opened);
+        QCOMPARE(mixed, 0);
+        QVERIFY(t1->filtered());
+        QCOMPARE(t1->recordCount(), 1);
+        t1->setFiltered(false);
+        t1->onFilterRecord = nullptr;
+    }
+
     void missingPersonTableIsOffered()
     {
         QVERIFY(CreateAndOpenDatabase(QStringLiteral("A"), true, true));
@@ -270,6 +350,9 @@ private slots:
         fx.presenter->answer(mrOk).answer(mrNo);
         QCOMPARE(OpenDatabaseFile(dbs() + QStringLiteral("Waise.tarvo")), TOpenResult::SameAgain);
         QCOMPARE(captions(), (QStringList{QStringLiteral("Fehler!"), QStringLiteral("Bestätigen")}));
+        // The box names the folder that is missing, not a table.
+        QVERIFY(fx.presenter->shown().at(0).text.contains(
+            QStringLiteral("fehlt ihr Ordner \"%1Waise/\"").arg(dbs())));
         QCOMPARE(DBBase, dbs() + QStringLiteral("A/"));
         QVERIFY(t1->active() && film->active() && pers->active());
         QCOMPARE(t1->tableName(), dbs() + QStringLiteral("A/DB/Med.DB"));

@@ -7,9 +7,11 @@
 #include "engine/session.h"
 #include "engine/table.h"
 #include "engine/tablefile.h"
+#include "platform/textfile.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -221,35 +223,151 @@ private slots:
 
         // An own row whose caption is emptied is deleted.
         addRows({{"VHS-SB", 4, "&Ort"}});
+        QVERIFY(LoadMediumFreeFieldLabels(*lab, base, "VHS-SB", sink()));
         SetMediumFreeLabel(4, QString());
         QVERIFY(SaveFreeFieldLabels(*lab, base, "VHS-SB", QString(), sink()));
         QCOMPARE(rows(), before);
         QVERIFY(messages.isEmpty());
     }
 
-    void saveKassWritesAllFive()
+    // A kind whose general captions lack rows: saved unchanged it makes no
+    // rows; an emptied caption without a row of its own falls back to the
+    // general one (here the default) and makes none either.
+    void kindFallsBackWhereGeneralRowsLack()
     {
         addRows({{"KASS", 1, "&Regal"}});
-        for (int n = 1; n <= 5; ++n)
-            SetMediumFreeLabel(n, DefaultFreeCaption(n));
-        SetMediumFreeLabel(1, "Fach");
-        SetMediumFreeLabel(3, QString());
-        QVERIFY(SaveFreeFieldLabels(*lab, base, "KASS", QString(), sink()));
-        // An empty caption without a row equals the empty reference: no row.
-        QCOMPARE(rows(), (QStringList{"KASS/1=Fach", "KASS/2=Frei&2", "KASS/4=Frei&4", "KASS/5=Frei&5"}));
+        QVERIFY(LoadMediumFreeFieldLabels(*lab, base, "DVD", sink()));
+        QVERIFY(SaveFreeFieldLabels(*lab, base, "DVD", QString(), sink()));
+        QCOMPARE(rows(), QStringList{"KASS/1=&Regal"});
+        SetMediumFreeLabel(2, QString());
+        QVERIFY(SaveFreeFieldLabels(*lab, base, "DVD", QString(), sink()));
+        QCOMPARE(rows(), QStringList{"KASS/1=&Regal"});
+        QCOMPARE(GetMediumFreeLabel(2), QStringLiteral("Frei&2"));
+        // The general caption then reaches the kind.
+        addRows({{"KASS", 2, "&Preis"}});
+        QVERIFY(LoadMediumFreeFieldLabels(*lab, base, "DVD", sink()));
+        QCOMPARE(GetMediumFreeLabel(2), QStringLiteral("&Preis"));
     }
 
+    void saveKassWritesChanged()
+    {
+        addRows({{"KASS", 1, "&Regal"}, {"KASS", 3, "Ort"}});
+        QVERIFY(LoadMediumFreeFieldLabels(*lab, base, "KASS", sink()));
+        SetMediumFreeLabel(1, "Fach");
+        SetMediumFreeLabel(3, QString());
+        SetMediumFreeLabel(4, QString());
+        QVERIFY(SaveFreeFieldLabels(*lab, base, "KASS", QString(), sink()));
+        // An emptied general caption goes back to the default.
+        QCOMPARE(rows(), QStringList{"KASS/1=Fach"});
+        QCOMPARE(GetMediumFreeLabel(3), QStringLiteral("Frei&3"));
+        QCOMPARE(GetMediumFreeLabel(4), QStringLiteral("Frei&4"));
+    }
+
+    // Empty film captions are not stored: the user is told, and the fields
+    // show what is stored, switches included.
     void saveFilmSkipsEmpty()
     {
         addRows({{"FILM", 2, "alt"}});
-        for (int n = 1; n <= 15; ++n)
-            SetFilmFreeLabel(n, QString());
-        SetFilmFreeLabel(1, "&Regie");
-        SetFilmFreeIsPerson(1, true);
+        QVERIFY(LoadFreeFieldLabels(*lab, base, "DVD", QString(), sink()));
+        SetFilmFreeLabel(1, QString());
+        SetFilmFreeLabel(2, QString());
+        SetFilmFreeIsFileLink(2, true);
+        SetFilmFreeLabel(3, "&Regie");
+        SetFilmFreeIsPerson(3, true);
         SetFilmFreeLabel(15, "Datei");
         SetFilmFreeIsFileLink(15, true);
         QVERIFY(SaveFreeFieldLabels(*lab, base, "FILM", QString(), sink()));
-        QCOMPARE(rows(), (QStringList{"FILM/15=Datei+L", "FILM/1=&Regie+P", "FILM/2=alt"}));
+        QCOMPARE(rows(), (QStringList{"FILM/15=Datei+L", "FILM/2=alt", "FILM/3=&Regie+P"}));
+        QCOMPARE(messages.size(), 1);
+        QVERIFY(messages.first().text.contains("Felder 1, 2"));
+        QCOMPARE(GetFilmFreeLabel(1), QStringLiteral("Frei&1"));
+        QCOMPARE(GetFilmFreeLabel(2), QStringLiteral("alt"));
+        QVERIFY(!GetFilmFreeIsFileLink(2));
+        QVERIFY(GetFilmFreeIsPerson(3));
+    }
+
+    // A caption pasted with a line break stays one line of the person file;
+    // a character its code page lacks is refused, the file unchanged.
+    void personCaptionsStayOneLineInTheCodePage()
+    {
+        const QString path = base + "DB/Pers.LAB";
+        SetPersonFreeLabel(1, "Geburts\r\ntag\tund\nOrt");
+        QCOMPARE(GetPersonFreeLabel(1), QStringLiteral("Geburts tag und Ort"));
+        QVERIFY(SaveFreeFieldLabels(*lab, base, "PERS", path, sink()));
+        const QByteArray saved = platform::readFileBytes(path).value();
+        QCOMPARE(saved.count("\r\n"), 8);
+        QVERIFY(saved.startsWith("Geburts tag und Ort\r\nFrei&2\r\n"));
+        SetPersonFreeLabel(2, QStringLiteral("Widerstand \u03a9"));
+        QVERIFY(!SaveFreeFieldLabels(*lab, base, "PERS", path, sink()));
+        QCOMPARE(messages.size(), 1);
+        QVERIFY(messages.first().text.contains(QStringLiteral("\"\u03a9\"")));
+        QCOMPARE(platform::readFileBytes(path).value(), saved);
+    }
+
+    // Two programs saving the person captions 150 times each at once while
+    // a third reads the file: never half-written, and each keeps the
+    // other's caption.
+    void personFileSavedByTwoAtOnce()
+    {
+        const QString path = base + "DB/Pers.LAB";
+        QVERIFY(SaveFreeFieldLabels(*lab, base, "PERS", path, sink()));
+        const QString self = QCoreApplication::applicationFilePath();
+        QProcess a, b;
+        a.start(self, {"--persloop", base, "1", "A"});
+        b.start(self, {"--persloop", base, "2", "B"});
+        QVERIFY(a.waitForStarted() && b.waitForStarted());
+        while (a.state() != QProcess::NotRunning || b.state() != QProcess::NotRunning) {
+            const auto bytes = platform::readFileBytes(path);
+            QVERIFY(bytes);
+            QCOMPARE(bytes->count("\r\n"), 8);
+            a.waitForFinished(1);
+            b.waitForFinished(1);
+        }
+        QCOMPARE(a.exitCode(), 0);
+        QCOMPARE(b.exitCode(), 0);
+        ParsePersonLabels(platform::readFileBytes(path).value());
+        QCOMPARE(GetPersonFreeLabel(1), QStringLiteral("A149"));
+        QCOMPARE(GetPersonFreeLabel(2), QStringLiteral("B149"));
+    }
+
+    // Two programs on one database, taking turns: A (a child process)
+    // changes a caption, B (loaded before) another: both are stored. When
+    // B changed the same caption, B is told and shown A's.
+    void twoProgramsKeepEachOthersCaptions()
+    {
+        const QString pers = base + "DB/Pers.LAB";
+        QVERIFY(LoadFreeFieldLabels(*lab, base, "DVD", pers, sink()));
+        const auto a = [&](const QString &set, int nr, const QString &text) {
+            QCOMPARE(QProcess::execute(QCoreApplication::applicationFilePath(),
+                                       {"--caption", base, set, QString::number(nr), text}),
+                     0);
+        };
+        for (const char *set : {"FILM", "KASS", "PERS"}) {
+            messages.clear();
+            a(set, 3, "von A");
+            SetFreeFieldCaption(5, "von B", qstrcmp(set, "KASS") == 0, qstrcmp(set, "PERS") == 0);
+            QVERIFY(SaveFreeFieldLabels(*lab, base, set, pers, sink()));
+            QVERIFY(messages.isEmpty());
+            a(set, 5, "wieder A");
+            SetFreeFieldCaption(5, "wieder B", qstrcmp(set, "KASS") == 0, qstrcmp(set, "PERS") == 0);
+            QVERIFY(!SaveFreeFieldLabels(*lab, base, set, pers, sink()));
+            QCOMPARE(messages.size(), 1);
+            QVERIFY(messages.first().text.contains("anderen Programm"));
+            // Shown now: what is stored; a retry stores B's caption.
+            const auto shown = [&](int nr) {
+                return qstrcmp(set, "KASS") == 0   ? GetMediumFreeLabel(nr)
+                       : qstrcmp(set, "PERS") == 0 ? GetPersonFreeLabel(nr)
+                                                   : GetFilmFreeLabel(nr);
+            };
+            QVERIFY2(shown(3) == QStringLiteral("von A"), set);
+            QCOMPARE(shown(5), QStringLiteral("wieder A"));
+            SetFreeFieldCaption(5, "wieder B", qstrcmp(set, "KASS") == 0, qstrcmp(set, "PERS") == 0);
+            QVERIFY(SaveFreeFieldLabels(*lab, base, set, pers, sink()));
+        }
+        lab->refresh();
+        QCOMPARE(rows(), (QStringList{"FILM/3=von A", "FILM/5=wieder B", "KASS/3=von A", "KASS/5=wieder B"}));
+        const QByteArray file = platform::readFileBytes(pers).value();
+        QVERIFY(file.startsWith("Frei&1\r\nFrei&2\r\nvon A\r\nFrei&4\r\nwieder B\r\n"));
     }
 
     void saveMakesMissingTable()
@@ -483,5 +601,43 @@ private:
     }
 };
 
-QTEST_GUILESS_MAIN(TestFreeFieldLabels)
+// The other program of the tests: loads the captions of the database at
+// base, changes one caption of a set and saves it.
+int captionChild(const QStringList &args)
+{
+    if (args.at(1) == QLatin1String("--persloop")) {
+        // One person caption saved again and again: field nr, texts "<prefix><i>".
+        const QString path = args.at(2) + "DB/Pers.LAB";
+        if (const auto bytes = platform::readFileBytes(path))
+            ParsePersonLabels(*bytes);
+        engine::Session session;
+        engine::Table lab(&session);
+        for (int i = 0; i < 150; ++i) {
+            SetPersonFreeLabel(args.at(3).toInt(), args.at(4) + QString::number(i));
+            if (!SaveFreeFieldLabels(lab, args.at(2), "PERS", path, {}))
+                return 1;
+        }
+        return 0;
+    }
+    const QString base = args.at(2), set = args.at(3);
+    DBBase = base;
+    engine::Session session;
+    engine::Table lab(&session);
+    const QString pers = base + "DB/Pers.LAB";
+    if (!LoadFreeFieldLabels(lab, base, "DVD", pers, {}))
+        return 2;
+    SetFreeFieldCaption(args.at(4).toInt(), args.at(5), set == "KASS", set == "PERS");
+    return SaveFreeFieldLabels(lab, base, set, pers, {}) ? 0 : 1;
+}
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if ((app.arguments().size() == 6 && app.arguments().at(1) == QLatin1String("--caption"))
+        || (app.arguments().size() == 5 && app.arguments().at(1) == QLatin1String("--persloop")))
+        return captionChild(app.arguments());
+    TestFreeFieldLabels test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_freefieldlabels.moc"

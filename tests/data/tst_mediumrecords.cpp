@@ -309,6 +309,39 @@ private slots:
         QVERIFY(c.media().contains(QStringLiteral("VHS-KK/2")));
     }
 
+    void emptyKindIsRefused()
+    {
+        Collection c;
+        c.addMedium(QStringLiteral("VHS-SB"), 1, 240, {{1, 90}});
+        c.addMedium(QStringLiteral("VHS-SB"), 2, 240);
+        c.open();
+        kit::ScriptedPresenter p;
+        QVERIFY(LocateMedium(c.sets(), QStringLiteral("VHS-SB"), 1, true));
+        // Emptied or a blank, even with Yes ready for the question: refused
+        // before it, the old kind back, nothing renamed.
+        for (const QVariant &kind : {QVariant(), QVariant(QStringLiteral(" "))}) {
+            c.Table1.edit();
+            setField(c.Table1, "Medium", kind);
+            p.clear();
+            p.answer(mrYes);
+            QVERIFY(!runs([&] { c.Table1.post(); }));
+            QCOMPARE(p.shown().size(), 1);
+            QCOMPARE(p.last().text, KindMissingText());
+            QCOMPARE(kindOf(c.Table1), QStringLiteral("VHS-SB"));
+            c.Table1.cancel();
+            p.clear();
+        }
+        QCOMPARE(c.media(), (QStringList{"VHS-SB/1", "VHS-SB/2"}));
+        QCOMPARE(c.films(), QStringList{"VHS-SB/1/1 Film 1"});
+        // A new medium without a kind waits for one.
+        c.Table1.append();
+        setField(c.Table1, "Medium", QVariant());
+        QVERIFY(!runs([&] { c.Table1.post(); }));
+        QCOMPARE(c.Table1.state(), engine::DataSetState::Insert);
+        c.Table1.cancel();
+        QCOMPARE(c.media(), (QStringList{"VHS-SB/1", "VHS-SB/2"}));
+    }
+
     void oneFilmRuleMenuToggles()
     {
         // The setting follows and is saved at once, in a store of the test's own.
@@ -355,6 +388,19 @@ private slots:
         c.Table1.post();
         QCOMPARE(p.shown().size(), 0);
         QCOMPARE(c.Table1.fieldByName(QStringLiteral("Verleihdatum"))->asDate(), QDate(2026, 12, 1));
+
+        // A return date without a borrower goes the same way.
+        QVERIFY(LocateMedium(c.sets(), QStringLiteral("VHS-SB"), 1, true));
+        c.Table1.edit();
+        setField(c.Table1, "Verliehen", QVariant());
+        setField(c.Table1, "Verleihdatum", QVariant());
+        setField(c.Table1, "Rueckgabedatum", QDate(2026, 12, 2));
+        c.Table1.post();
+        QCOMPARE(p.shown().size(), 1);
+        QCOMPARE(p.last().caption, QStringLiteral("Korrektur!"));
+        QCOMPARE(p.last().text, QString::fromUtf8(kReturnCorrectionText));
+        c.Table1.refresh();
+        QVERIFY(c.Table1.fieldByName(QStringLiteral("Rueckgabedatum"))->isNull());
     }
 
     void deleteRemovesTheFilms()

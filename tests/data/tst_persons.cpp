@@ -6,7 +6,9 @@
 // check.
 #include "app/settingsfixture.h"
 #include "data/freefieldlabels.h"
+#include "data/filmpersons.h"
 #include "data/persons.h"
+#include "engine/engineerror.h"
 #include "data/tableschemas.h"
 #include "engine/query.h"
 #include "engine/session.h"
@@ -127,6 +129,58 @@ private slots:
         QVERIFY(PersonNameTaken(t, QStringLiteral("a%b"), QString()));
         // A person may change the letter case of its own name.
         QVERIFY(!PersonNameTaken(t, QStringLiteral("MAIER"), QStringLiteral("Maier")));
+    }
+
+    void namesKeepTheirFieldsSize()
+    {
+        // Free7 holds 40 characters, Free14 100, a person's name 60.
+        SetFilmFreeIsPerson(7, true);
+        SetFilmFreeIsPerson(14, true);
+        addFilm(1, QStringLiteral("A"), {}, {{}, {}, {}, {}, {}, {}, QStringLiteral("Meier")});
+        addPerson(persons, QStringLiteral("Meier"));
+        addPerson(persons, QStringLiteral("Schulz"));
+        engine::Table f, t;
+        f.setTableName(films);
+        f.open();
+        t.setTableName(persons);
+        t.open();
+        // A 49-character name does not fit Free7 that holds the old name:
+        // refused, nothing written.
+        const QString long49 = QString(49, u'x');
+        try {
+            PropagatePersonRename(f, QStringLiteral("Meier"), long49);
+            QFAIL("a name longer than the field was written");
+        } catch (const engine::EngineError &e) {
+            QVERIFY(e.message().contains(QStringLiteral("nimmt aber nur 40 Zeichen auf")));
+        }
+        f.refresh();
+        QVERIFY(f.locate(QStringLiteral("Free7"), QStringLiteral("Meier")));
+        // 40 characters with an emoji as the 40th fit whole.
+        const QString fits = QString(39, u'y') + QStringLiteral("😀");
+        QCOMPARE(PropagatePersonRename(f, QStringLiteral("Meier"), fits), 1);
+        // A new person of 71 characters is refused, never cut to 60 (a later
+        // look-up of the full name would make a second one); 60 fit whole.
+        QVERIFY_THROWS_EXCEPTION(engine::EngineError, InsertPersonName(t, QString(71, u'z')));
+        QVERIFY_THROWS_EXCEPTION(engine::EngineError, InsertPerson(t, QString(61, u'z')));
+        InsertPersonName(t, QString(60, u'z'));
+        QVERIFY(PersonExists(t, QString(60, u'z')));
+        // Names that differ only in letter case: no second person, no
+        // rename onto one.
+        try {
+            InsertPersonName(t, QStringLiteral("SCHULZ"));
+            QFAIL("a second Schulz was made");
+        } catch (const engine::EngineError &e) {
+            QCOMPARE(e.message(), DuplicatePersonMessage);
+        }
+        PersonPlan plan;
+        plan.renames.append({QStringLiteral("Meier"), QStringLiteral("schulz")});
+        QVERIFY_THROWS_EXCEPTION(engine::EngineError, ApplyPersonPlan(t, plan));
+        QVERIFY(PersonExists(t, QStringLiteral("Meier")));
+        QVERIFY(!PersonExists(t, QStringLiteral("schulz")));
+        // Its own letter case a person may change.
+        plan.renames = {{QStringLiteral("Meier"), QStringLiteral("MEIER")}};
+        ApplyPersonPlan(t, plan);
+        QVERIFY(PersonExists(t, QStringLiteral("MEIER")));
     }
 
     void filmsOfAPersonThroughBothHalves()

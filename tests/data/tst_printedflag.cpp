@@ -70,38 +70,36 @@ private slots:
         const auto printed = pairs({{"VHS-SB", 1}}), notPrinted = pairs({{"VHS-SB", 2}}),
                    nullFlag = pairs({{"VHS-SB", 3}});
         for (bool all : {false, true}) {
-            QVERIFY(TestPrintedFlag(c->Table1, {&printed, {}}, all));
-            QVERIFY(!TestPrintedFlag(c->Table1, {&notPrinted, {}}, all, true));
-            QVERIFY(!TestPrintedFlag(c->Table1, {&nullFlag, {}}, all, false));
-            QVERIFY(TestPrintedFlag(c->Table1, {&nullFlag, {}}, all, true));
+            QVERIFY(TestPrintedFlag(c->Table1, {&printed}, all));
+            QVERIFY(!TestPrintedFlag(c->Table1, {&notPrinted}, all, true));
+            QVERIFY(!TestPrintedFlag(c->Table1, {&nullFlag}, all, false));
+            QVERIFY(TestPrintedFlag(c->Table1, {&nullFlag}, all, true));
         }
         // Two media, one flagged and one not.
         const auto mixed = pairs({{"VHS-SB", 1}, {"VHS-SB", 2}});
-        QVERIFY(TestPrintedFlag(c->Table1, {&mixed, {}}, false));
-        QVERIFY(!TestPrintedFlag(c->Table1, {&mixed, {}}, true));
+        QVERIFY(TestPrintedFlag(c->Table1, {&mixed}, false));
+        QVERIFY(!TestPrintedFlag(c->Table1, {&mixed}, true));
         // Not printed and NULL: only the null flag makes it count.
         const auto notAndNull = pairs({{"VHS-SB", 2}, {"VHS-SB", 3}});
-        QVERIFY(!TestPrintedFlag(c->Table1, {&notAndNull, {}}, false, false));
-        QVERIFY(TestPrintedFlag(c->Table1, {&notAndNull, {}}, false, true));
-        QVERIFY(!TestPrintedFlag(c->Table1, {&notAndNull, {}}, true, true));
+        QVERIFY(!TestPrintedFlag(c->Table1, {&notAndNull}, false, false));
+        QVERIFY(TestPrintedFlag(c->Table1, {&notAndNull}, false, true));
+        QVERIFY(!TestPrintedFlag(c->Table1, {&notAndNull}, true, true));
         // Two printed media are one distinct value.
         const auto both = pairs({{"VHS-SB", 1}, {"DVD", 1}});
-        QVERIFY(TestPrintedFlag(c->Table1, {&both, {}}, true));
+        QVERIFY(TestPrintedFlag(c->Table1, {&both}, true));
         // No row, and no key set at all.
         const auto none = pairs({{"VHS-KK", 9}});
-        QVERIFY(!TestPrintedFlag(c->Table1, {&none, {}}, false, true));
+        QVERIFY(!TestPrintedFlag(c->Table1, {&none}, false, true));
         QVERIFY(!TestPrintedFlag(c->Table1, {}, false, true));
-        // A ready condition instead of a key set.
-        QVERIFY(TestPrintedFlag(c->Table1, {nullptr, QStringLiteral("WHERE Medium = 'DVD'")}, true));
     }
 
     void setChangesOnlyTheListedRows()
     {
         const auto p = pairs({{"VHS-SB", 2}, {"VHS-SB", 3}});
-        QCOMPARE(SetPrintedFlag(c->Table1, {&p, {}}, true), 2);
+        QCOMPARE(SetPrintedFlag(c->Table1, {&p}, true), 2);
         QCOMPARE(flags(*c), QStringList({"DVD/1=1", "VHS-SB/1=1", "VHS-SB/2=1", "VHS-SB/3=1"}));
         const auto dvd = pairs({{"DVD", 1}});
-        QCOMPARE(SetPrintedFlag(c->Table1, {&dvd, {}}, false), 1);
+        QCOMPARE(SetPrintedFlag(c->Table1, {&dvd}, false), 1);
         QCOMPARE(flags(*c), QStringList({"DVD/1=0", "VHS-SB/1=1", "VHS-SB/2=1", "VHS-SB/3=1"}));
         // An empty selection never reaches the whole table.
         QCOMPARE(SetPrintedFlag(c->Table1, {}, false), 0);
@@ -112,7 +110,7 @@ private slots:
     {
         // A kind in other letters is another kind ("dvd" is not in the table).
         const auto twice = pairs({{"VHS-SB", 3}, {"DVD", 1}, {"VHS-SB", 3}, {"dvd", 1}});
-        QCOMPARE(SetPrintedFlag(c->Table1, {&twice, {}}, false), 2);
+        QCOMPARE(SetPrintedFlag(c->Table1, {&twice}, false), 2);
         QCOMPARE(flags(*c), QStringList({"DVD/1=0", "VHS-SB/1=1", "VHS-SB/2=0", "VHS-SB/3=0"}));
     }
 
@@ -121,13 +119,13 @@ private slots:
         TMediumNrPairCollection p;
         p.AddPair(QStringLiteral("VHS-SBX"), 2);
         QCOMPARE(p.at(0).Medium, QStringLiteral("VHS-SB"));
-        QCOMPARE(SetPrintedFlag(c->Table1, {&p, {}}, true), 1);
+        QCOMPARE(SetPrintedFlag(c->Table1, {&p}, true), 1);
         QVERIFY(flags(*c).contains(QStringLiteral("VHS-SB/2=1")));
         // A kind holding quotes is compared as a value: nothing matches.
         TMediumNrPairCollection odd;
         odd.AddPair(QStringLiteral("\" OR 1=1 OR \""), 1);
         odd.AddPair(QStringLiteral("Nr"), 1);
-        QCOMPARE(SetPrintedFlag(c->Table1, {&odd, {}}, false), 0);
+        QCOMPARE(SetPrintedFlag(c->Table1, {&odd}, false), 0);
         QCOMPARE(flags(*c), QStringList({"DVD/1=1", "VHS-SB/1=1", "VHS-SB/2=1", "VHS-SB/3=null"}));
         // The condition carries placeholders only.
         QStringList lines;
@@ -145,8 +143,8 @@ private slots:
         for (int n = 1000; n < 1000 + 2 * MediumWhereSlice + 17; ++n)
             p.AddPair(QStringLiteral("VHS-KK"), n);
         p.AddPair(QStringLiteral("VHS-SB"), 3);
-        QCOMPARE(SetPrintedFlag(c->Table1, {&p, {}}, true), 1);
-        QVERIFY(TestPrintedFlag(c->Table1, {&p, {}}, true));
+        QCOMPARE(SetPrintedFlag(c->Table1, {&p}, true), 1);
+        QVERIFY(TestPrintedFlag(c->Table1, {&p}, true));
         QVERIFY(flags(*c).contains(QStringLiteral("VHS-SB/3=1")));
     }
 

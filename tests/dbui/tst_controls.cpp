@@ -191,7 +191,6 @@ private slots:
         dbui::DbEdit title;
         title.setDataSource(&src);
         title.setDataField(QStringLiteral("Titel"));
-        QCOMPARE(title.maxLength(), 10);
         title.selectAll();
         QTest::keyClicks(&title, QStringLiteral("Zwoelf Zeichen"));
         QCOMPARE(title.text(), QStringLiteral("Zwoelf Zei"));

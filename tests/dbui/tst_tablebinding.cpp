@@ -50,7 +50,6 @@ private slots:
         dbui::DbEdit borrower;
         borrower.setDataSource(&src);
         borrower.setDataField(QStringLiteral("Verliehen"));
-        QCOMPARE(borrower.maxLength(), t.fieldByName(QStringLiteral("Verliehen"))->size());
 
         QTest::keyClicks(&borrower, QStringLiteral("Erika"));
         QCOMPARE(t.state(), DataSetState::Edit);

@@ -98,6 +98,8 @@ private slots:
         QCOMPARE(QString::fromUtf8(engine::sql::lowerUtf8("ÄRGER IM PARADIES ÖÜ")),
                  QStringLiteral("ärger im paradies öü"));
         QCOMPARE(QString::fromUtf8(engine::sql::upperUtf8("œuvre š ž ÿ €")), QStringLiteral("ŒUVRE Š Ž Ÿ €"));
+        // The capital sharp s is the sharp s in capitals, as "ß" itself.
+        QCOMPARE(engine::sql::germanUpper(QStringLiteral("GRÜẞE grüße")), QStringLiteral("GRÜßE GRÜßE"));
         // Bytes that are no UTF-8 stay as they are.
         const QByteArray broken("a\xC3(b\xFF", 6);
         QCOMPARE(engine::sql::upperUtf8(broken), QByteArray("A\xC3(B\xFF", 6));

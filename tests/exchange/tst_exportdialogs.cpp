@@ -119,6 +119,39 @@ private slots:
         QVERIFY(!ExecTableExport(nullptr, x.media, grid, ExportSource::MediaGrid, {}));
     }
 
+    void saveDialogStartsInAFolderThatExists()
+    {
+        Exports x;
+        x.addMedium(QStringLiteral("DVD"), 1);
+        dbui::DataSource src(&x.media);
+        dbui::DbGrid grid;
+        grid.setDataSource(&src);
+        grid.setColumns({dbui::GridColumn(QStringLiteral("Nr"), QStringLiteral("Nr"))});
+        // A fresh home without a documents folder.
+        const QString home = x.path(QStringLiteral("home"));
+        QDir().mkpath(home);
+        const QByteArray oldHome = qgetenv("HOME");
+        qputenv("HOME", home.toLocal8Bit());
+        kit::ScriptedPresenter p;
+        auto chooseIn = [&](const QString &answer) {
+            p.clear();
+            p.answerDialog([](QDialog &d) { d.findChild<QPushButton *>(QStringLiteral("ButtonFile"))->click(); },
+                           answer.isEmpty() ? mrCancel : mrOk);
+            p.answerFile(answer);
+            ExecTableExport(nullptr, x.media, grid, ExportSource::MediaGrid, {});
+            return p.shown().at(0).folder;
+        };
+        QCOMPARE(chooseIn({}), home);
+        QCOMPARE(p.shown().at(0).input, QString());
+        QDir().mkpath(home + QStringLiteral("/Documents"));
+        QCOMPARE(chooseIn({}), home + QStringLiteral("/Documents"));
+        // Once a file is chosen, its folder is where the next export starts.
+        QDir().mkpath(x.path(QStringLiteral("ziel")));
+        chooseIn(x.path(QStringLiteral("ziel/medien.csv")));
+        QCOMPARE(chooseIn({}), x.path(QStringLiteral("ziel")));
+        qputenv("HOME", oldHome);
+    }
+
     void listAndAttachmentEntries()
     {
         Exports x;
@@ -163,6 +196,34 @@ private slots:
         });
         QVERIFY(ExecAttachmentExport(nullptr, AttachmentKind::Film, x.films, {}));
         QCOMPARE(fixture::readAll(file), QByteArray("Eins\r\n\r\n\r\nEin Memo\r\n"));
+    }
+
+    void charactersTheCodePageLacksAreAskedAbout()
+    {
+        Exports x;
+        x.addFilm({QStringLiteral("DVD"), 1, 1, QStringLiteral("Party 🎉"), QString(), 90, false, false, {}, {}, {},
+                   QStringLiteral("七人の侍")});
+        x.films.first();
+        const QString file = x.path(QStringLiteral("anhang.txt"));
+        kit::ScriptedPresenter p;
+        auto exportWith = [&](TModalResult answer) {
+            p.clear();
+            p.answerDialog([&](QDialog &d) { static_cast<TDAnhExport &>(d).SetFileName(file); });
+            p.answer(answer);
+            return ExecAttachmentExport(nullptr, AttachmentKind::Film, x.films, {});
+        };
+        // Cancel: no file, and no error box after the question.
+        QVERIFY(!exportWith(mrCancel));
+        QCOMPARE(p.shown().size(), 2);
+        QCOMPARE(p.last().caption, QStringLiteral("Zeichensatz"));
+        QVERIFY(p.last().text.startsWith(QStringLiteral("2 Werte enthalten Zeichen")));
+        QVERIFY(!QFile::exists(file));
+        // Yes: UTF-8 with every character.
+        QVERIFY(exportWith(mrYes));
+        QCOMPARE(fixture::readAll(file), QStringLiteral("Party 🎉\r\n\r\n\r\n七人の侍\r\n").toUtf8());
+        // No: the Windows code page with "?" in their place.
+        QVERIFY(exportWith(mrNo));
+        QCOMPARE(fixture::readAll(file), QByteArray("Party ??\r\n\r\n\r\n????\r\n"));
     }
 };
 

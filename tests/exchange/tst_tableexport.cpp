@@ -141,7 +141,7 @@ private slots:
         QVERIFY(ExportTable(x.films, cols, ExportSource::FilmGrid, opt, {}));
         const QByteArray dif = fixture::readAll(opt.fileName);
         QVERIFY(dif.contains("TUPLES\r\n0,2\r\n"));
-        QVERIFY(dif.contains("BOT\r\n1,0\r\n\"Der \"\"Pate\"\"\"\r\n0,1\r\nV\r\n"));
+        QVERIFY(dif.contains("BOT\r\n1,0\r\n\"Der \"Pate\"\"\r\n0,1\r\nV\r\n"));
 
         // A floating-point result is a DIF number with a decimal point.
         engine::Query q(&x.session);
@@ -157,6 +157,72 @@ private slots:
         QCOMPARE(fixture::readAll(opt.fileName), QByteArray("Mittel\r\n87,5\r\n"));
     }
 
+    void charactersTheCodePageLacks()
+    {
+        Exports x;
+        auto film = [&](int nr, const QString &title) {
+            x.addFilm({QStringLiteral("DVD"), 1, nr, title, QString(), 90, false, false, QString(), QString(),
+                       QString(), QString()});
+        };
+        film(1, QStringLiteral("Preis 5 €"));
+        film(2, QStringLiteral("Party 🎉"));
+        film(3, QStringLiteral("七人の侍"));
+        const QList<ExportColumn> cols{{QStringLiteral("Titel"), QStringLiteral("Titel")}};
+        // Each answer in turn, in both code pages and in text and DIF: the
+        // user is told of the titles the code page cannot hold (the € is in
+        // the Windows set, not in the DOS one).
+        for (const bool dos : {false, true}) {
+            for (const char *name : {"t.txt", "t.dif"}) {
+                TableExportOptions opt;
+                opt.fileName = x.path(QLatin1String(name));
+                opt.dosCharset = dos;
+                QList<ExportLosses> asked;
+                auto answer = [&](ExportLossChoice c) {
+                    opt.askLosses = [&asked, c](const ExportLosses &l) {
+                        asked << l;
+                        return c;
+                    };
+                };
+                QFile::remove(opt.fileName);
+                answer(ExportLossChoice::Cancel);
+                QString error;
+                QVERIFY(!ExportTable(x.films, cols, ExportSource::FilmGrid, opt, {}, &error));
+                QVERIFY(error.isEmpty());
+                QVERIFY(!QFile::exists(opt.fileName));
+                QCOMPARE(asked.size(), 1);
+                QCOMPARE(asked[0].values, dos ? 3 : 2);
+                // The first as it went into the file (the text cell quoted).
+                QVERIFY(asked[0].first.contains(dos ? QStringLiteral("Preis 5 €") : QStringLiteral("Party 🎉")));
+
+                answer(ExportLossChoice::Utf8);
+                QVERIFY(ExportTable(x.films, cols, ExportSource::FilmGrid, opt, {}));
+                const QByteArray utf8 = fixture::readAll(opt.fileName);
+                for (const QString &t : {QStringLiteral("Preis 5 €"), QStringLiteral("Party 🎉"),
+                                         QStringLiteral("七人の侍")})
+                    QVERIFY(utf8.contains(t.toUtf8()));
+
+                answer(ExportLossChoice::Replace);
+                QVERIFY(ExportTable(x.films, cols, ExportSource::FilmGrid, opt, {}));
+                const QByteArray replaced = fixture::readAll(opt.fileName);
+                QVERIFY(replaced.contains("Party ?"));
+                QVERIFY(replaced.contains("????"));
+                QCOMPARE(asked.size(), 3);
+            }
+        }
+        // HTML and XML hold every character: nothing to ask.
+        for (const char *name : {"t.htm", "t.xml"}) {
+            TableExportOptions opt;
+            opt.fileName = x.path(QLatin1String(name));
+            bool askedAtAll = false;
+            opt.askLosses = [&askedAtAll](const ExportLosses &) {
+                askedAtAll = true;
+                return ExportLossChoice::Replace;
+            };
+            QVERIFY(ExportTable(x.films, cols, ExportSource::FilmGrid, opt, {}));
+            QVERIFY(!askedAtAll);
+        }
+    }
+
     void difReadsBackInASpreadsheet()
     {
         Exports x;
@@ -164,6 +230,8 @@ private slots:
                    QString(), QString(), QStringLiteral("Grün"), QString()});
         x.addFilm({QStringLiteral("DVD"), 1, 2, QStringLiteral("Ärger"), QString(), QVariant(), false, false,
                    QString(), QString(), QString(), QString()});
+        x.addFilm({QStringLiteral("DVD"), 1, 3, QStringLiteral("Der \"Pate\""), QString(), 175, false, false,
+                   QString(), QString(), QStringLiteral("\"x\""), QString()});
         const QList<ExportColumn> cols{{QStringLiteral("Titel"), QStringLiteral("Titel")},
                                        {QStringLiteral("Len"), QStringLiteral("Länge")},
                                        {QStringLiteral("LP"), QStringLiteral("LP")},
@@ -182,11 +250,14 @@ private slots:
         opt.fileName = x.path(QStringLiteral("werte.dif"));
         QVERIFY(ExportTable(x.films, cols, ExportSource::FilmGrid, opt, {}));
         // Truth values as the numbers 1 and 0.
-        QCOMPARE(readBack(opt), QStringLiteral("Titel,Länge,LP,Frei\n\"Die Brücke\",103,1,Grün\nÄrger,,0,\n"));
+        // Quotes inside a text come back single, as they were.
+        QCOMPARE(readBack(opt), QStringLiteral("Titel,Länge,LP,Frei\n\"Die Brücke\",103,1,Grün\nÄrger,,0,\n"
+                                               "\"Der \"\"Pate\"\"\",175,0,\"\"\"x\"\"\"\n"));
         opt.fileName = x.path(QStringLiteral("texte.dif"));
         opt.difBoolAsText = true;
         QVERIFY(ExportTable(x.films, cols, ExportSource::FilmGrid, opt, {}));
-        QCOMPARE(readBack(opt), QStringLiteral("Titel,Länge,LP,Frei\n\"Die Brücke\",103,Wahr,Grün\nÄrger,,Falsch,\n"));
+        QCOMPARE(readBack(opt), QStringLiteral("Titel,Länge,LP,Frei\n\"Die Brücke\",103,Wahr,Grün\nÄrger,,Falsch,\n"
+                                               "\"Der \"\"Pate\"\"\",175,Falsch,\"\"\"x\"\"\"\n"));
     }
 
     void mediaGridCaptionsAndCombinedXml()

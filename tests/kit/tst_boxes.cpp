@@ -99,6 +99,14 @@ private slots:
         dlg->show();
         QVERIFY((dlg->frameGeometry().center() - centre).manhattanLength() <= 2);
         dlg->hide();
+        // Without a parent: over the window the user works in.
+        owner.activateWindow();
+        QApplication::setActiveWindow(&owner);
+        std::unique_ptr<TOberForm> orphan(CreateForm<TOberForm>());
+        orphan->resize(200, 100);
+        orphan->show();
+        QVERIFY((orphan->frameGeometry().center() - centre).manhattanLength() <= 2);
+        orphan->hide();
         // A window the program placed keeps its place.
         dlg->move(20, 30);
         dlg->show();

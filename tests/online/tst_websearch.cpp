@@ -269,6 +269,8 @@ private slots:
             QCOMPARE(dlg.CBPers->currentText(), NoWebSearchProposal);
             dlg.CBMed->setCurrentIndex(0);
             dlg.CBPers->setCurrentText(QStringLiteral("Name"));
+            dlg.BtnOK->click();
+            QCOMPARE(dlg.result(), int(mrOk));
         });
         ExecWebSearchSettings();
         platform::IniFile ini(iniPath());
@@ -282,10 +284,47 @@ private slots:
         ExecWebSearchSettings();
         QVERIFY(ini.load());
         QCOMPARE(ini.readString(QStringLiteral("Setup"), QStringLiteral("Film")), QStringLiteral("Titel"));
-        QFile::remove(iniPath());
+        // A refused save: said with the file, and the dialog stays open with
+        // the choice made.
+        fx.presenter->clear();
+        fx.presenter->answerDialog([this](QDialog &d) {
+            auto &dlg = static_cast<TDWebSucheEinst &>(d);
+            dlg.CBFilm->setCurrentIndex(0);
+            QVERIFY(QFile::remove(iniPath()));
+            QVERIFY(QDir().mkpath(iniPath()));
+            dlg.BtnOK->click();
+            QCOMPARE(dlg.result(), 0);
+            QCOMPARE(dlg.CBFilm->currentIndex(), 0);
+            QCOMPARE(fx.presenter->last().caption, QStringLiteral("Fehler"));
+            QVERIFY2(fx.presenter->last().text.startsWith(
+                         QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden: ").arg(iniPath())),
+                     qPrintable(fx.presenter->last().text));
+        }, mrCancel);
+        ExecWebSearchSettings();
+        QVERIFY(QDir(iniPath()).removeRecursively());
         fx.presenter->answerDialog([](QDialog &d) { static_cast<TDWebSucheEinst &>(d).CBFilm->setCurrentIndex(0); });
         ExecWebSearchSettings();
         QVERIFY(!QFile::exists(iniPath()));
+    }
+
+    // Another program changes a key while the dialog is open: only the key
+    // the user changed is written, the other program's stays.
+    void theSettingsKeepAnotherProgramsKey()
+    {
+        writeIni(kSites);
+        fx.presenter->answerDialog([this](QDialog &d) {
+            platform::IniFile other(iniPath());
+            QVERIFY(other.load());
+            other.writeString(QStringLiteral("Setup"), QStringLiteral("Film"), QStringLiteral("Untertitel"));
+            QVERIFY(other.save());
+            static_cast<TDWebSucheEinst &>(d).CBPers->setCurrentText(QStringLiteral("Name"));
+        });
+        ExecWebSearchSettings();
+        platform::IniFile ini(iniPath());
+        QVERIFY(ini.load());
+        QCOMPARE(ini.readString(QStringLiteral("Setup"), QStringLiteral("Film")), QStringLiteral("Untertitel"));
+        QCOMPARE(ini.readString(QStringLiteral("Setup"), QStringLiteral("Med")), QStringLiteral("Free1"));
+        QCOMPARE(ini.readString(QStringLiteral("Setup"), QStringLiteral("Pers")), QStringLiteral("Name"));
     }
 };
 

@@ -47,6 +47,19 @@ private slots:
         QVERIFY(ini.valueExists(QStringLiteral("c"), QStringLiteral("W")));
     }
 
+    void aSectionNamedTwiceAnswersFromTheFirst()
+    {
+        platform::IniFile ini;
+        ini.setBytes("[S]\r\nk=1\r\n[T]\r\nk=2\r\n[s]\r\nk=3\r\n");
+        QCOMPARE(ini.readString(QStringLiteral("s"), QStringLiteral("k")), QStringLiteral("1"));
+        // Lines added and removed move the sections behind them.
+        ini.writeString(QStringLiteral("T"), QStringLiteral("j"), QStringLiteral("4"));
+        ini.eraseSection(QStringLiteral("S"));
+        QCOMPARE(ini.readString(QStringLiteral("S"), QStringLiteral("k")), QStringLiteral("3"));
+        QCOMPARE(ini.readString(QStringLiteral("T"), QStringLiteral("j")), QStringLiteral("4"));
+        QCOMPARE(ini.toBytes(), QByteArray("[T]\r\nk=2\r\nj=4\r\n[s]\r\nk=3\r\n"));
+    }
+
     void numbersAndBooleans()
     {
         platform::IniFile ini;

@@ -1,7 +1,10 @@
 #include "platform/registry.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QProcess>
 #include <sys/stat.h>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -232,6 +235,74 @@ private slots:
         QCOMPARE(r3.readString(QStringLiteral("C")), QStringLiteral("z"));
     }
 
+    // Two programs on one store, taking turns: B read its values before A
+    // changed one; B's save of all its values keeps A's change.
+    void anotherProgramsChangeIsKept()
+    {
+        Registry b;
+        QVERIFY(b.openKey(QStringLiteral("K"), true));
+        b.writeString(QStringLiteral("Keep"), QStringLiteral("alt"));
+        b.writeString(QStringLiteral("Mine"), QStringLiteral("alt"));
+        QCOMPARE(b.readString(QStringLiteral("Keep")), QStringLiteral("alt"));
+        // A: a program of its own changes "Keep".
+        QFile store(path("user.reg"));
+        QVERIFY(store.open(QIODevice::ReadOnly));
+        QByteArray json = store.readAll();
+        store.close();
+        json.replace("\"alt\"", "\"neu von A\"");
+        QVERIFY(store.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        store.write(json);
+        store.close();
+        // B stores every value as it holds it, "Mine" changed.
+        {
+            platform::RegistryBatch batch(b);
+            b.writeString(QStringLiteral("Keep"), QStringLiteral("alt"));
+            b.writeString(QStringLiteral("Mine"), QStringLiteral("neu von B"));
+            batch.commit();
+        }
+        platform::resetRegistryStores();
+        Registry c;
+        QVERIFY(c.openKey(QStringLiteral("K"), false));
+        QCOMPARE(c.readString(QStringLiteral("Keep")), QStringLiteral("neu von A"));
+        QCOMPARE(c.readString(QStringLiteral("Mine")), QStringLiteral("neu von B"));
+    }
+
+    // Two programs writing 150 values each at the same time while a third
+    // reads the file: it is never half-written, and every value is there.
+    void concurrentWritersLoseNothing()
+    {
+        const QString file = path("user.reg");
+        const QString self = QCoreApplication::applicationFilePath();
+        QProcess a, b;
+        a.start(self, {"--single", file, "A", "150"});
+        b.start(self, {"--batch", file, "B", "150"});
+        QVERIFY(a.waitForStarted() && b.waitForStarted());
+        int reads = 0;
+        while (a.state() != QProcess::NotRunning || b.state() != QProcess::NotRunning) {
+            QFile f(file);
+            if (f.open(QIODevice::ReadOnly)) {
+                const QByteArray bytes = f.readAll();
+                QJsonParseError e;
+                QJsonDocument::fromJson(bytes, &e);
+                QVERIFY2(e.error == QJsonParseError::NoError, bytes.left(200).constData());
+                ++reads;
+            }
+            a.waitForFinished(1);
+            b.waitForFinished(1);
+        }
+        QCOMPARE(a.exitCode(), 0);
+        QCOMPARE(b.exitCode(), 0);
+        QVERIFY(reads > 0);
+        platform::resetRegistryStores();
+        Registry r;
+        QVERIFY(r.openKey(QStringLiteral("K"), false));
+        int present = 0;
+        for (const char *prefix : {"A", "B"})
+            for (int i = 0; i < 150; ++i)
+                present += r.valueExists(QLatin1String(prefix) + QString::number(i));
+        QCOMPARE(present, 300);
+    }
+
     void machineStoreFallsBackPerUser()
     {
         // No writable system folder: the per-user fallback is used.
@@ -254,5 +325,44 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstRegistry)
+namespace {
+
+// The child of the tests of two programs: writes count values "<prefix>0"..
+// into the key, one store each, as the settings' single values are written;
+// with "--batch" all in one batch that also writes keep (the value it read
+// at its start) unchanged, as a save of all settings does.
+int writerChild(const QStringList &args)
+{
+    platform::setUserRegistryFile(args.at(2));
+    Registry r;
+    if (!r.openKey(QStringLiteral("K"), true))
+        return 2;
+    const QString prefix = args.at(3);
+    const int count = args.at(4).toInt();
+    if (args.at(1) == QLatin1String("--batch")) {
+        const QString keep = r.readString(QStringLiteral("Keep"));
+        platform::RegistryBatch b(r);
+        r.writeString(QStringLiteral("Keep"), keep);
+        for (int i = 0; i < count; ++i)
+            r.writeString(prefix + QString::number(i), QStringLiteral("v"));
+        b.commit();
+        return 0;
+    }
+    for (int i = 0; i < count; ++i)
+        r.writeString(prefix + QString::number(i), QStringLiteral("v"));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() == 5 && (args.at(1) == QLatin1String("--single") || args.at(1) == QLatin1String("--batch")))
+        return writerChild(args);
+    TstRegistry test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_registry.moc"

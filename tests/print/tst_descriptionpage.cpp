@@ -141,9 +141,13 @@ private slots:
 
     void pictureFit()
     {
-        // Fit 1 (from top1) is capped by width1; fit 2 (from top2) may use
-        // width2 when it is larger; the taller one wins.
-        QCOMPARE(FitHeadingPicture(QSize(100, 100), 1000, 0, 50, 250, 400, 100), QRect(750, 0, 250, 250));
+        // Fit 1 (from top1, beside title and values) is capped by the
+        // smaller width, fit 2 (from top2, beside the values) by width2;
+        // the taller one wins.
+        QCOMPARE(FitHeadingPicture(QSize(100, 100), 1000, 0, 50, 250, 400, 300), QRect(750, 0, 250, 250));
+        // Room beside the title but little beside the values: the picture
+        // stays beside the values (100 wide, a tie: fit 2).
+        QCOMPARE(FitHeadingPicture(QSize(100, 100), 1000, 0, 50, 250, 400, 100), QRect(900, 50, 100, 100));
         QCOMPARE(FitHeadingPicture(QSize(200, 100), 1000, 0, 50, 250, 100, 600), QRect(600, 50, 400, 200));
         // A tie goes to fit 2.
         QCOMPARE(FitHeadingPicture(QSize(200, 100), 1000, 0, 50, 250, 300, 300), QRect(700, 50, 300, 150));

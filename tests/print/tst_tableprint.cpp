@@ -73,6 +73,14 @@ TListRow mediumRow(int nr, const QList<int> &films, int columns)
     return r;
 }
 
+const TLabelItem *findItem(const TLabelLayout &l, const QString &text)
+{
+    for (const TLabelItem &it : l.items)
+        if (it.kind == TLabelItem::Text && it.text == text)
+            return &it;
+    return nullptr;
+}
+
 bool hasVerticalRuleAt(const TLabelLayout &l, int x)
 {
     for (const TLabelItem &it : l.items)
@@ -112,6 +120,11 @@ private slots:
         QCOMPARE(TablePrintLinesPerPage(54, 297, false), 54);
         QCOMPARE(TablePrintLinesPerPage(0, 12, false), 2);   // never a page without a row
         QCOMPARE(TablePrintLinesPerPage(1, 297, false), 1);
+        // What a page holds: below the first line at 10 mm, lines of 5 mm
+        // and the page number in 8 pt (about 3.3 mm) above the lower edge.
+        QCOMPARE(TablePrintLinesThatFit(a4(), QStringLiteral("Arial")), 56); // (297 - 10 - 3.3) div 5
+        QCOMPARE(TablePrintLinesThatFit(PrinterTableGeometry(2970, 297, 2100, 210, true), QStringLiteral("Arial")),
+                 39); // (210 - 10 - 3.3) div 5
     }
 
     void printableColumnsShareTheWidth()
@@ -167,8 +180,11 @@ private slots:
         QVERIFY(t.text.endsWith(QStringLiteral("...")));
         QVERIFY(longText.startsWith(t.text.chopped(3)));
         QVERIFY(TextWidth(f6, t.text) <= room);
+        // A cell too narrow even for "..." keeps the dots that fit.
+        t = FitCellText(base, longText, false, TextWidth(f6, QStringLiteral("..")), py);
+        QCOMPARE(t.text, QStringLiteral(".."));
         t = FitCellText(base, longText, false, 1, py);
-        QCOMPARE(t.text, QStringLiteral("..."));
+        QCOMPARE(t.text, QString());
     }
 
     void tablePagesHeaderAndRightEdge()
@@ -396,19 +412,23 @@ private slots:
             if (it.kind == TLabelItem::Image)
                 symbolsLeft = std::min(symbolsLeft, it.rect.left());
         QVERIFY(symbolsLeft < 513); // both symbols drawn, the sound one at 560 - 47
+        // The unit is whole; the category's texts begin at 20 mm + 10 mm or
+        // half a millimetre after the unit, whichever is further right.
+        const TLabelItem *unit = findItem(out, QStringLiteral("Min.m.W."));
+        QVERIFY(unit);
+        const int categoryX = std::max(300, unit->p1.x() + TextWidth(unit->font, unit->text) + 5);
         QString category;
         for (const TLabelItem &it : out.items) {
             if (it.kind != TLabelItem::Text || it.p1.x() < 200)
                 continue;
             const int right = it.p1.x() + TextWidth(it.font, it.text);
-            // Length texts end half a millimetre before the category (at
-            // 20 mm + 10 mm), the category texts a millimetre before the symbols.
-            QVERIFY2(right <= (it.p1.x() < 300 ? 295 : symbolsLeft - 10), qPrintable(it.text));
-            if (it.p1.x() == 300 && it.text != QStringLiteral("Kategorie"))
+            // Length texts end half a millimetre before the category, the
+            // category texts a millimetre before the symbols.
+            QVERIFY2(right <= (it.p1.x() < categoryX ? categoryX - 5 : symbolsLeft - 10), qPrintable(it.text));
+            if (it.p1.x() == categoryX && it.text != QStringLiteral("Kategorie"))
                 category = it.text;
         }
         QVERIFY(!category.isEmpty() && art.names[3].startsWith(category) && category.size() < art.names[3].size());
-        QVERIFY(texts(out).contains(QStringLiteral("Min.m.W")));
         QVERIFY(texts(out).contains(QStringLiteral("100 LP")));
 
         // The number column (10 to 20 mm): the kind's glyphs and the

@@ -119,6 +119,36 @@ private slots:
         QCOMPARE(cell("Len", "90").condition, QStringLiteral("= 90"));
     }
 
+    void numberAndDateCells()
+    {
+        QCOMPARE(cell("Len", "<= 90").condition, QStringLiteral("<= 90"));
+        QCOMPARE(cell("Len", "<>-3").condition, QStringLiteral("<> -3"));
+        QCOMPARE(cell("Len", "1,5").condition, QStringLiteral("= 1.5"));
+        QCOMPARE(cell("Len", "not null").condition, QStringLiteral("IS not null"));
+        // SQL text in a number cell is refused and only ever a quoted text.
+        for (const char *bad : {"1) OR (1=1", "1; DELETE FROM Film", "1e3", "0x10", "90 90"}) {
+            const QbeCell c = cell("Len", bad);
+            QCOMPARE(c.error, QStringLiteral("In Zeile 2 steht ein \\Bungültiger Wert\\b für die Spalte Len : ") + bad);
+            QCOMPARE(c.condition, QStringLiteral("= \"") + QString(bad) + u'"');
+        }
+        QCOMPARE(cell("Len", "> 1\") OR (\"1").condition, QStringLiteral("> \"1\"\") OR (\"\"1\""));
+        // Dates in the German forms, the year of two digits within 1930..2029.
+        QCOMPARE(cell("Verleihdatum", "1.3.04").condition, QStringLiteral("= \"01.03.2004\""));
+        QCOMPARE(cell("M.Rueckgabedatum", ">= 24.12.1999").condition, QStringLiteral(">= \"24.12.1999\""));
+        QCOMPARE(cell("Verleihdatum", "\"1.3.2004\"").condition, QStringLiteral("= \"01.03.2004\""));
+        QVERIFY(!cell("Verleihdatum", "31.2.2004").error.isEmpty());
+        QCOMPARE(cell("Verleihdatum", "1.1.2004\" OR 1=1 OR \"").condition,
+                 QStringLiteral("= \"1.1.2004\"\" OR 1=1 OR \"\"\""));
+        // The type decides where the name does not: a Boolean field, a date.
+        QCOMPARE(CheckQBECell("Gedruckt", "wahr", 2, false, {}, engine::FieldType::Boolean).condition,
+                 QStringLiteral("= true"));
+        QVERIFY(!CheckQBECell("Gedruckt", "1 OR 1=1", 2, false, {}, engine::FieldType::Boolean).error.isEmpty());
+        QCOMPARE(CheckQBECell("Seit", "2.1.2020", 2, false, {}, engine::FieldType::Date).condition,
+                 QStringLiteral("= \"02.01.2020\""));
+        // A picture column keeps a refused value quoted too.
+        QCOMPARE(cell("Grafik", "1) OR (1=1").condition, QStringLiteral("= \"1) OR (1=1\""));
+    }
+
     void booleanCells()
     {
         QCOMPARE(cell("LP", "wahr").condition, QStringLiteral("= true"));

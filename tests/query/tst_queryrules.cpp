@@ -5,6 +5,8 @@
 #include "query/querytext.h"
 #include "query/resultrules.h"
 
+#include "query/chartdata.h"
+
 #include <QtTest>
 
 using namespace query;
@@ -212,6 +214,18 @@ private slots:
         QCOMPARE(p.valueColumn, -1);
         // A single row with one numeric column: bar needs two rows or two columns.
         QVERIFY(!PlanChart({kateg, count}, 1).bar);
+    }
+
+    void chartAxisLabels()
+    {
+        // Films without a category keep an empty label, as in the pie; the
+        // codes 'a' and 'A' stay apart; a label that comes twice stays two
+        // entries; without a label column the rows are numbered.
+        const QString zw(QChar(0x200B));
+        QCOMPARE(ChartAxisLabels({QString(), "1", "a", "A", "1"}, true),
+                 QStringList({zw, "1", "a", "A", "1" + zw}));
+        QCOMPARE(ChartAxisLabels({"", ""}, true), QStringList({zw, zw + zw}));
+        QCOMPARE(ChartAxisLabels({QString(), QString()}, false), QStringList({"1", "2"}));
     }
 
     void columnHiding()

@@ -134,6 +134,30 @@ private slots:
         QCOMPARE(db.run(QuerySSPersLines(P), p, "Name"), QStringList({"Fritz Lang"}));
     }
 
+    void germanLetters()
+    {
+        // One upper-casing on both sides: ß, the capital ẞ, umlauts, and a
+        // title written in capitals, for the texts and the category names.
+        Db db;
+        db.add(db.media, {{"Medium", "DVD"}, {"Nr", 1}, {"Len", 120}, {"Verliehen", "Strauß"}});
+        db.add(db.films, {{"Medium", "DVD"}, {"KassNr", 1}, {"FilmNr", 1}, {"Titel", "Grüße aus Moskau"},
+                          {"Len", 100}});
+        db.add(db.films, {{"Medium", "DVD"}, {"KassNr", 1}, {"FilmNr", 2}, {"Titel", "ÄRGER IM PARADIES"},
+                          {"Len", 90}, {"Kateg", "5"}});
+        const QString F = SQLTableRef(db.films), M = SQLTableRef(db.media);
+        QStringList names(62);
+        names[4] = QStringLiteral("Spaß & Ärger"); // code "5"
+        for (const char *term : {"grüße", "GRÜẞE", "Grüße aus"})
+            QCOMPARE(db.run(QuerySSFilmLines(F), QuickSearchParamsFor(term, names), "Titel"),
+                     QStringList{"Grüße aus Moskau"});
+        QCOMPARE(db.run(QuerySSFilmLines(F), QuickSearchParamsFor("ärger im", names), "Titel"),
+                 QStringList{"ÄRGER IM PARADIES"});
+        QCOMPARE(db.run(QuerySSKassLines(M), QuickSearchParamsFor("STRAUẞ", names), "Nr"), QStringList{"1"});
+        const QuickSearchParams p = QuickSearchParamsFor("SPAẞ & ärger", names);
+        QVERIFY(p.Kategsuche);
+        QCOMPARE(p.Kateg, QStringLiteral("5"));
+    }
+
     void routing()
     {
         QCOMPARE(RouteQuickSearch(0, 0, 0), QuickSearchRoute::Nothing);

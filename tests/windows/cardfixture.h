@@ -124,6 +124,25 @@ struct Fixture {
         f.close();
     }
 
+    // Persons of these names, each with Free1 when given; an open person
+    // table of the main window reads them at once.
+    void addPersons(const QStringList &names, const QString &free1 = {})
+    {
+        engine::Table t;
+        t.setTableName(base + QStringLiteral("DB/Pers.DB"));
+        t.open();
+        for (const QString &n : names) {
+            t.append();
+            t.fieldByName(QStringLiteral("Name"))->setAsString(n);
+            if (!free1.isEmpty())
+                t.fieldByName(QStringLiteral("Free1"))->setAsString(free1);
+            t.post();
+        }
+        t.close();
+        if (form && form->PersTable && form->PersTable->active())
+            form->PersTable->refresh();
+    }
+
     TMainform &open()
     {
         form.reset(CreateForm<TMainform>());

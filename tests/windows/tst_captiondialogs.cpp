@@ -8,10 +8,12 @@
 #include "data/tableschemas.h"
 #include "engine/table.h"
 #include "engine/tablefile.h"
+#include "platform/textfile.h"
 #include "kit/dragdrop.h"
 #include "kit/enterexitbutton.h"
 #include "kit/ozocheck.h"
 #include "kit/scriptedpresenter.h"
+#include "kit/stubopener.h"
 #include "program/programdialogs.h"
 #include "windows/cards/categorydialogs.h"
 #include "windows/cards/editlabels.h"
@@ -20,6 +22,7 @@
 #include "windows/cards/freefieldmenu.h"
 #include "windows/cards/freefieldtypeahead.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -60,6 +63,13 @@ class TestCaptionDialogs : public QObject
         media->post();
     }
 
+    // The categories as the program holds them after loading "KAT".
+    void storeCategories()
+    {
+        QVERIFY(SaveCategories(CategoryFilePath(DBBase), CategoryTable));
+        CategoryFileBytes = FormatCategories(CategoryTable);
+    }
+
     int labRows(const QString &set)
     {
         engine::Table *lab = CaptionTable();
@@ -94,6 +104,7 @@ private slots:
         DBTables.FilmTable = films.get();
         ResetFreeFieldLabels();
         CategoryTable = TCategoryTable{};
+        CategoryFileBytes.clear();
     }
 
     void cleanup()
@@ -175,7 +186,30 @@ private slots:
         QVERIFY(ExecEditLabels(false, false));
         QVERIFY(checked);
         QVERIFY(GetFilmFreeIsPerson(3));
-        QCOMPARE(labRows("FILM"), 15);
+        QCOMPARE(labRows("FILM"), 1); // only the field that changed
+    }
+
+    // A caption pasted past the field's 40 characters is cut, and the
+    // editor says so.
+    void captionCutIsSaid()
+    {
+        kit::ScriptedPresenter p;
+        p.answerDialog([](QDialog &d) {
+            auto *edit = d.findChild<QLineEdit *>("Edit2");
+            auto *note = d.findChild<QLabel *>("LabelCut");
+            QVERIFY(note->text().isEmpty());
+            edit->selectAll();
+            edit->insert(QString(39, QLatin1Char('x')) + QStringLiteral("\U0001F600yz"));
+            QCOMPARE(edit->text(), QString(39, QLatin1Char('x')));
+            QVERIFY(note->text().contains(QStringLiteral("Feld 2")));
+            QVERIFY(note->isVisibleTo(&d));
+            // Between the last row and the buttons, over neither.
+            const QRect last = d.findChild<QLineEdit *>("Edit15")->geometry();
+            QVERIFY(note->geometry().top() > last.bottom());
+            QVERIFY(note->geometry().bottom() < d.findChild<QWidget *>("BitBtnOK")->geometry().top());
+        });
+        QVERIFY(ExecEditLabels(false, false));
+        QCOMPARE(GetFilmFreeLabel(2), QString(39, QLatin1Char('x')));
     }
 
     void mediumKindOnly()
@@ -217,7 +251,7 @@ private slots:
             d.findChild<QLineEdit *>("Edit2")->setText("Preis");
         });
         QVERIFY(ExecEditLabels(true, false));
-        QCOMPARE(labRows("KASS"), 5);
+        QCOMPARE(labRows("KASS"), 1); // only the caption that changed
         QCOMPARE(GetMediumFreeLabel(2), QStringLiteral("Sprache")); // the kind's own stays shown
     }
 
@@ -257,6 +291,7 @@ private slots:
         CategoryTable[0].name = "Keine";
         CategoryTable[1].name = "Krimi";
         CategoryTable[2].name = "Western";
+        storeCategories();
         films->append();
         films->fieldByName("Medium")->setAsString("DVD");
         films->fieldByName("KassNr")->setAsInteger(1);
@@ -299,6 +334,7 @@ private slots:
     void categoryRename()
     {
         CategoryTable[3].name = "Alt";
+        storeCategories();
         kit::ScriptedPresenter p;
         p.answerDialog([](QDialog &d) {
             auto &k = static_cast<TDKatSymb &>(d);
@@ -313,6 +349,31 @@ private slots:
             return b.caption == QLatin1String("Kategoriename") && b.input == QLatin1String("Alt");
         }));
         QCOMPARE(CategoryTable[3].name, QStringLiteral("Neu"));
+    }
+
+    // Another program swapped two categories after this one loaded them:
+    // opening the editor and closing it with "Fertig" writes nothing and
+    // shows the other program's order.
+    void categoryEditorKeepsAnotherProgramsChange()
+    {
+        CategoryTable[0].name = "Keine";
+        CategoryTable[1].name = "Komödie";
+        CategoryTable[2].name = "Trickfilm";
+        storeCategories();
+        TCategoryTable other = CategoryTable;
+        std::swap(other[1], other[2]);
+        QVERIFY(SaveCategories(CategoryFilePath(DBBase), other));
+        const QByteArray theirs = FormatCategories(other);
+        kit::ScriptedPresenter p;
+        p.answerDialog([](QDialog &d) {
+            auto &k = static_cast<TDKatSymb &>(d);
+            QCOMPARE(k.StringGrid1->item(1, 2)->text(), QStringLiteral("Trickfilm"));
+            k.BtnFertig->click();
+        });
+        ExecCategoryEditor();
+        QCOMPARE(platform::readFileBytes(CategoryFilePath(DBBase)).value(), theirs);
+        QCOMPARE(CategoryTable, other);
+        QCOMPARE(p.shown().size(), 1); // the editor only, no box
     }
 
     void findCategory()
@@ -544,6 +605,39 @@ private slots:
         QCOMPARE(media->state(), engine::DataSetState::Edit);
         QCOMPARE(media->fieldByName("Free5")->asString(), QStringLiteral("/srv/filme/kritik.pdf"));
         media->cancel();
+    }
+
+    void webAddressInALinkFieldGoesToTheBrowser()
+    {
+        // A locked link edit holding a web address: a click hands it to the
+        // desktop's opener as it stands.
+        const QString address = QStringLiteral("http://www.example.org/film?id=7&teil=2");
+        QLineEdit edit;
+        edit.setText(address);
+        edit.resize(200, 20);
+        AttachFreeFieldLinkEdit(&edit, {{}, [] { return true; }, {}});
+        kit::ScriptedPresenter p;
+        {
+            StubOpener opener;
+            QTest::mouseClick(&edit, Qt::LeftButton);
+            QTRY_COMPARE(opener.opened(), QStringList{address});
+            QCOMPARE(p.shown().size(), 0);
+        }
+        // The opener finds no browser: the address is told and on the clipboard.
+        {
+            StubOpener opener(3);
+            QTest::mouseClick(&edit, Qt::LeftButton);
+            QTRY_COMPARE(p.shown().size(), 1);
+            QCOMPARE(opener.opened(), QStringList{address});
+            QVERIFY(p.last().text.endsWith(QStringLiteral("\r\r") + address));
+            QCOMPARE(p.last().icon, kit::BoxIcon::Warning);
+            QCOMPARE(QGuiApplication::clipboard()->text(), address);
+        }
+        // No opener at all: told at once.
+        p.clear();
+        OpenLinkedFile(QStringLiteral("https://www.example.org/"));
+        QCOMPARE(p.shown().size(), 1);
+        QVERIFY(p.last().text.contains(QStringLiteral("https://www.example.org/")));
     }
 
     void linkOrCopy()

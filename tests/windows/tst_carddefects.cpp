@@ -216,12 +216,13 @@ private slots:
         auto *nr = fx.child<dbui::DbEdit>("DBNr");
         len->setFocus();
         len->selectAll();
+        // What is typed stays as typed, to be refused with its message.
         QTest::keyClicks(len, QStringLiteral("-5x0"));
-        QCOMPARE(len->text(), QStringLiteral("50"));
+        QCOMPARE(len->text(), QStringLiteral("-5x0"));
         nr->setFocus();
         nr->selectAll();
         QTest::keyClicks(nr, QStringLiteral("a1b"));
-        QCOMPARE(nr->text(), QStringLiteral("1"));
+        QCOMPARE(nr->text(), QStringLiteral("a1b"));
         QTest::mouseClick(fx.child<QToolButton>("NavCancel"), Qt::LeftButton);
         QCOMPARE(fx.field("Len")->asInteger(), 240);
         // A negative length that gets into the record anyway is refused at the post.
@@ -248,7 +249,9 @@ private slots:
                                 "\"Verleihdatum\" liegen."));
         m.Table1->cancel();
         QVERIFY(fx.field("Rueckgabedatum")->isNull());
-        // In order, they are stored.
+        // In order, and lent to someone, they are stored.
+        m.Table1->edit();
+        fx.field("Verliehen")->setAsString(QStringLiteral("Anna"));
         typeInto(fx.child<dbui::DbEdit>("DBVerleihdatum"), QStringLiteral("01.05.2026"));
         typeInto(fx.child<dbui::DbEdit>("DBRueckgabedatum"), QStringLiteral("10.05.2026"));
         len->setFocus();

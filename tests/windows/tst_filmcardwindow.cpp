@@ -3,7 +3,8 @@
 // branches, the delete guard, the empty-title close, the printed-label
 // question, a picture from a file and the playing-time and filter dialogs;
 // the file-name edits of the link fields, the hover links while locked, the
-// headings, the separate memo and picture windows, the web search, the
+// headings, the separate memo and picture windows, the web search (which
+// stays open after "Suchen"), the
 // repair of the film index and the picture check.
 #include "cardfixture.h"
 #include "data/tampertable.h"
@@ -95,17 +96,6 @@ class TstFilmCardWindow : public QObject
         fx.form->ImageClick(slot);
         Q_ASSERT(WFilm);
         return *WFilm;
-    }
-    void addPersons(const QStringList &names)
-    {
-        engine::Table t;
-        t.setTableName(fx.base + QStringLiteral("DB/Pers.DB"));
-        t.open();
-        for (const QString &n : names) {
-            t.append();
-            t.fieldByName(QStringLiteral("Name"))->setAsString(n);
-            t.post();
-        }
     }
     bool personExists(const QString &name)
     {
@@ -202,7 +192,7 @@ private slots:
     void personBranches()
     {
         fx.addMedium(QStringLiteral("VHS-SB"), 1, 240, {{1, QStringLiteral("Alien"), 60}});
-        addPersons({QStringLiteral("Kubrick, Stanley"), QStringLiteral("Scott, Ridley")});
+        fx.addPersons({QStringLiteral("Kubrick, Stanley"), QStringLiteral("Scott, Ridley")});
         fx.open();
         fx.unlock();
         SetFilmFreeIsPerson(3, true);
@@ -383,6 +373,12 @@ private slots:
         // Captions follow the model at once.
         SetFilmFreeLabel(2, QStringLiteral("&Kritik"));
         QCOMPARE(w.LabelF[1]->text(), QStringLiteral("&Kritik"));
+        // A caption is shown as typed, mark-up included: as wide as its
+        // whole text, not as the bold word alone.
+        SetFilmFreeLabel(3, QStringLiteral("<b>html</b>"));
+        const QFontMetrics fm(w.LabelF[2]->font());
+        QVERIFY(w.LabelF[2]->sizeHint().width() >= fm.horizontalAdvance(QStringLiteral("<b>html</b>")));
+        SetFilmFreeLabel(3, DefaultFreeCaption(3));
 
         // A file dropped while the film is locked only blinks the lock.
         QDir().mkpath(fx.base + QStringLiteral("LNK"));
@@ -442,7 +438,7 @@ private slots:
     {
         fx.addMedium(QStringLiteral("VHS-SB"), 1, 240, {{1, QStringLiteral("Alien"), 60, false, false, {}, false,
                                                          QStringLiteral("Scott, Ridley")}});
-        addPersons({QStringLiteral("Kubrick, Stanley"), QStringLiteral("Scott, Ridley")});
+        fx.addPersons({QStringLiteral("Kubrick, Stanley"), QStringLiteral("Scott, Ridley")});
         fx.open();
         SetFilmFreeIsPerson(1, true);
         TWFilm &w = openOn(1);
@@ -518,7 +514,7 @@ private slots:
     void webSearchOfTheFilmAndThePerson()
     {
         fx.addMedium(QStringLiteral("VHS-SB"), 1, 240, {{1, QStringLiteral("Alien"), 60}});
-        addPersons({QStringLiteral("Scott, Ridley")});
+        fx.addPersons({QStringLiteral("Scott, Ridley")});
         const QString ini = fx.settings.path(QStringLiteral("data/Ozo-Software/Tarvo/search.ini"));
         QDir().mkpath(QFileInfo(ini).path());
         QVERIFY(platform::writeFileBytes(ini, "[Search1]\r\nURI=http://www.example.org/suche?q=%s\r\nName=Lexikon\r\n"
@@ -529,8 +525,21 @@ private slots:
         // F10: a pending change is stored first, then the title is proposed.
         setText(w.Table1, "Titel", QStringLiteral("Alien 2"));
         QString proposed;
-        p().answerDialog([&](QDialog &d) { proposed = static_cast<TDWebSuche &>(d).EditSuchbegr->text(); }, mrCancel);
+        UrlRecorder opened;
+        QDesktopServices::setUrlHandler(QStringLiteral("http"), &opened, "open");
+        bool stayedOpen = false;
+        p().answerDialog([&](QDialog &d) {
+            auto &web = static_cast<TDWebSuche &>(d);
+            proposed = web.EditSuchbegr->text();
+            // "Suchen" opens the site and leaves the dialog for the next one.
+            d.show();
+            web.OKButt->click();
+            stayedOpen = d.isVisible();
+        }, mrCancel);
         QTest::keyClick(w.DBELen, Qt::Key_F10);
+        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+        QVERIFY(stayedOpen);
+        QCOMPARE(opened.urls, QList<QUrl>{QUrl(QStringLiteral("http://www.example.org/suche?q=Alien+2"))});
         QCOMPARE(p().last().kind, QStringLiteral("TDWebSuche"));
         QCOMPARE(proposed, QStringLiteral("Alien 2"));
         QCOMPARE(w.Table1->state(), engine::DataSetState::Browse);

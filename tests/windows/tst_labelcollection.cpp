@@ -123,7 +123,7 @@ private slots:
     {
         engine::Table &media = *fx.form->Table1;
         const TMediumNrPairCollection one = SingleMediumPairs(QStringLiteral("VHS-SB"), 1);
-        const TMediumSelection sel{&one, {}};
+        const TMediumSelection sel{&one};
         const QString q = QStringLiteral("Soll das Feld gesetzt werden?");
         // "Nie" chosen before: no question, nothing set.
         PFSetNever = true;
@@ -179,12 +179,12 @@ private slots:
         const TMediumNrPairCollection one = SingleMediumPairs(QStringLiteral("VHS-SB"), 2);
         const QString q = QStringLiteral("Neu drucken?");
         p().answer(mrAskNever);
-        QVERIFY(!AutoClearPrintedFlag(media, {&one, {}}, q));
+        QVERIFY(!AutoClearPrintedFlag(media, {&one}, q));
         QCOMPARE(p().shown().at(0).caption, QStringLiteral("Neues Etikett drucken?"));
         QCOMPARE(p().last().caption, QStringLiteral("Information"));
         QVERIFY(PFClearNever);
         p().clear();
-        QVERIFY(!AutoClearPrintedFlag(media, {&one, {}}, q));
+        QVERIFY(!AutoClearPrintedFlag(media, {&one}, q));
         QVERIFY(p().shown().isEmpty());
         QCOMPARE(flagOf("VHS-SB", 2), QStringLiteral("1"));
 
@@ -207,7 +207,7 @@ private slots:
         // Asked again: "Ja" clears.
         p().clear();
         p().answer(mrAskYes);
-        QVERIFY(AutoClearPrintedFlag(media, {&one, {}}, q));
+        QVERIFY(AutoClearPrintedFlag(media, {&one}, q));
         QCOMPARE(flagOf("VHS-SB", 2), QStringLiteral("0"));
     }
 
@@ -308,6 +308,10 @@ private slots:
         QVERIFY(!w->AddToLabelCollection(q));
         QCOMPARE(p().last().caption, QStringLiteral("Hinweis"));
         QVERIFY(p().last().text.startsWith(QStringLiteral("Die Tabelle enthält weder eine \"Nr\"- noch")));
+        // Escape closes the window, as it does the other tool windows.
+        w->show();
+        QTest::keyClick(w->ListBox1, Qt::Key_Escape);
+        QVERIFY(!w->isVisible());
     }
 
     void tooLongAListIsRefused()

@@ -71,7 +71,9 @@ private slots:
         // No user formats table: a message, and the choice is not offered.
         QCOMPARE(fx.presenter->shown().size(), 1);
         QCOMPARE(fx.presenter->last().text,
-                 QStringLiteral("Die Datenbank für Eigene Etikettenformate kann nicht geöffnet werden!"));
+                 QStringLiteral("Die Datenbank für Eigene Etikettenformate kann nicht geöffnet werden!\\lbDatei: "
+                                "\"%1\"\\lbDie Datei fehlt.")
+                     .arg(table));
         QVERIFY(!dlg.RadEigen->isEnabled());
         QVERIFY(dlg.RadRueck->Checked());
         QVERIFY(!dlg.SpinStart->isEnabled());
@@ -175,6 +177,13 @@ private slots:
         t->fieldByName(QStringLiteral("Breite"))->setValue(2147483647);
         QVERIFY(!setup.Apply());
         QVERIFY(fx.presenter->last().text.contains(QStringLiteral("passen nicht auf den Bogen")));
+        // Through the OK button: refused, the dialog stays with the row as typed.
+        fx.presenter->clear();
+        setup.BitBtnOK->click();
+        QCOMPARE(setup.result(), 0);
+        QCOMPARE(fx.presenter->shown().size(), 1);
+        QCOMPARE(t->state(), engine::DataSetState::Edit);
+        QCOMPARE(t->fieldByName(QStringLiteral("Breite"))->asInteger(), 2147483647);
         t->fieldByName(QStringLiteral("Breite"))->setValue(600);
         QVERIFY(setup.Apply());
     }

@@ -631,8 +631,10 @@ private slots:
         QCOMPARE(fx.field("Len")->asInteger(), 24);
     }
 
-    void numberAndLengthTakeDigitsOnly()
+    void numberAndLengthKeepWhatIsTyped()
     {
+        // Nothing is filtered away unseen: the field refuses what is no
+        // number when it is written, with its message.
         fx.addMedium(QStringLiteral("VHS-SB"), 1, 240);
         TMainform &m = fx.open();
         fx.unlock();
@@ -642,7 +644,7 @@ private slots:
             e->setFocus();
             e->end(false);
             QTest::keyClicks(e, QStringLiteral("7-x ,8\u00B2"));
-            QCOMPARE(e->text(), before + QStringLiteral("78"));
+            QCOMPARE(e->text(), before + QStringLiteral("7-x ,8\u00B2"));
         }
         m.Table1->cancel();
     }

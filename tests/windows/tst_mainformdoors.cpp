@@ -4,6 +4,11 @@
 #include "cardfixture.h"
 
 #include "app/settings.h"
+#include "data/categories.h"
+#include "engine/session.h"
+#include "engine/table.h"
+#include "platform/textfile.h"
+#include "windows/cards/freefieldcaptions.h"
 #include "data/templatefixture.h"
 #include "exchange/paradoxwriter.h"
 #include "kit/help.h"
@@ -14,6 +19,7 @@
 #include "windows/main/whint.h"
 
 #include <QFile>
+#include <QToolButton>
 #include <QSet>
 
 namespace {
@@ -201,6 +207,35 @@ private slots:
         QVERIFY(!shown.Films.empty());
         QCOMPARE(shown.Films.front().Titel, QStringLiteral("Zweiter Film"));
         QCOMPARE(preview->PaintBox1->width(), 552);
+    }
+
+    // Another program on the same database changes the categories, a film
+    // caption and a person caption: the refresh button reads them.
+    void refreshReadsAnotherProgramsCategoriesAndCaptions()
+    {
+        TMainform &m = fx.open();
+        QVERIFY(!DBBase.isEmpty());
+        TCategoryTable other;
+        other[0].name = QStringLiteral("Keine");
+        other[1].name = QStringLiteral("Trickfilm");
+        QVERIFY(SaveCategories(CategoryFilePath(DBBase), other));
+        {
+            engine::Session s;
+            engine::Table lab(&s);
+            lab.setTableName(CaptionTablePath(DBBase));
+            lab.open();
+            lab.append();
+            lab.fieldByName(QStringLiteral("ANH"))->setAsString(QStringLiteral("FILM"));
+            lab.fieldByName(QStringLiteral("FreeNr"))->setAsInteger(4);
+            lab.fieldByName(QStringLiteral("Label"))->setAsString(QStringLiteral("&Kamera"));
+            lab.post();
+        }
+        QVERIFY(platform::writeFileBytes(PersonLabelsPath(PersBase), "Geburtstag\r\n"));
+        m.Component<QToolButton>(QStringLiteral("NavRefresh"))->click();
+        QCOMPARE(CategoryTable[1].name, QStringLiteral("Trickfilm"));
+        QCOMPARE(GetFilmFreeLabel(4), QStringLiteral("&Kamera"));
+        QCOMPARE(GetPersonFreeLabel(1), QStringLiteral("Geburtstag"));
+        QVERIFY(!ReloadSharedFilesIfChanged()); // read once
     }
 };
 

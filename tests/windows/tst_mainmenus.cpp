@@ -740,7 +740,8 @@ private slots:
         kit::ScriptedPresenter &p = *fx.settings.presenter;
         trigger("BeschriftenPDF1");
         QCOMPARE(p.last().caption, QStringLiteral("Fehler!"));
-        QCOMPARE(p.last().text, QStringLiteral("Fehler beim Öffnen der PDF-Datei!"));
+        QCOMPARE(p.last().text, QStringLiteral("Fehler beim Öffnen der PDF-Datei!\rDie Datei \"%1\" fehlt.")
+                                    .arg(ProgDir + QStringLiteral("Etikettendruck.pdf")));
         QVERIFY(rec.urls.isEmpty());
         QFile pdf(ProgDir + QStringLiteral("Etikettendruck.pdf"));
         QVERIFY(pdf.open(QIODevice::WriteOnly));
@@ -854,9 +855,9 @@ private slots:
         // Gone with the window: every door that reaches it; the others stay.
         fx.form.reset();
         Mainform = nullptr;
-        for (bool set : {bool(db.SetEditing), bool(db.BeforeDatabaseCommand), bool(db.NewDatabaseTour),
-                         bool(db.ImportTour), bool(db.LockButtonHint), bool(rec.onNumberingMenu),
-                         bool(rec.resetInsertFocus), bool(rec.afterPostRefresh), bool(rec.afterDeleteRefresh),
+        for (bool set : {bool(db.SetEditing), bool(db.BeforeDatabaseCommand), bool(db.LeaveDatabase),
+                         bool(db.NewDatabaseTour), bool(db.ImportTour), bool(db.LockButtonHint),
+                         bool(rec.onNumberingMenu), bool(rec.resetInsertFocus), bool(rec.afterPostRefresh), bool(rec.afterDeleteRefresh),
                          bool(rec.filmsChanged), bool(rec.showFilmWindow), bool(rec.execSplitFreeDialog)})
             QVERIFY(!set);
         QVERIFY(db.ImportOldDatabase);

@@ -7,7 +7,11 @@
 // its texts whole and keeps its controls inside it. A first walk answers
 // every dialog with Cancel; a second answers each dialog, the first time it
 // comes, with valid input and its OK button, as a new user would, and the
-// dialog must take it.
+// dialog must take it. Every window and dialog the walk meets is walked by
+// its Alt letters: each letter reaches the control that underlines it (a
+// menu button opens its menu), and no two entries of one menu share a
+// letter. Every enabled button of every window is wired, and the main
+// window's and the other windows' buttons are each clicked once.
 #include "data/upwarddoors.h"
 #include "cardfixture.h"
 
@@ -22,8 +26,15 @@
 
 #include "kit/enterexitbutton.h"
 #include "kit/ozocheck.h"
+#include "kit/pzspeedbutton.h"
 
 #include <QAbstractButton>
+#include <QButtonGroup>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QMetaMethod>
+#include <QShortcut>
+#include <QShortcutEvent>
 #include <QCheckBox>
 #include <QPlainTextEdit>
 #include <QPrinter>
@@ -31,6 +42,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QSet>
 #include <QSpinBox>
@@ -73,6 +85,103 @@ QAbstractButton *agreeButton(QDialog &d)
     return fallback;
 }
 
+// The letter a caption underlines ("&Datei": d), lower case; none for "&&".
+QChar underlined(const QString &caption)
+{
+    for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
+        if (caption.at(i) != u'&')
+            continue;
+        if (caption.at(i + 1) == u'&') {
+            ++i;
+            continue;
+        }
+        return caption.at(i + 1).toLower();
+    }
+    return {};
+}
+
+// A control that underlines a letter, and the object its Alt letter reaches.
+struct LetterOwner {
+    QWidget *control;
+    QObject *receiver;
+    QString caption;
+    QMenu *menu = nullptr; // a menu button's menu
+};
+
+QList<LetterOwner> letterOwners(QWidget &w)
+{
+    QList<LetterOwner> owners;
+    for (QWidget *c : w.findChildren<QWidget *>()) {
+        if (c->window() != &w || !c->isVisibleTo(&w) || !c->isEnabledTo(&w))
+            continue;
+        if (auto *b = qobject_cast<TPZSpeedButton *>(c)) {
+            owners.append({c, b->findChild<QShortcut *>(QString(), Qt::FindDirectChildrenOnly), b->Caption(),
+                           b->PopupMenu()});
+        } else if (auto *b = qobject_cast<QAbstractButton *>(c)) {
+            owners.append({c, c, b->text()});
+        } else if (auto *l = qobject_cast<QLabel *>(c); l && l->buddy()) {
+            owners.append({c, c, l->text()});
+        } else if (auto *k = qobject_cast<TQCustomCheck *>(c)) {
+            owners.append({c, c, k->Caption()});
+        }
+    }
+    owners.removeIf([](const LetterOwner &o) { return underlined(o.caption).isNull(); });
+    return owners;
+}
+
+// Where the shortcut events of a key press land; they are kept from their
+// controls, so that checking a letter triggers nothing.
+class ShortcutCatcher : public QObject
+{
+public:
+    QList<QPair<QObject *, bool>> hits; // receiver, ambiguous
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() != QEvent::Shortcut)
+            return false;
+        hits.append({o, static_cast<QShortcutEvent *>(e)->isAmbiguous()});
+        return true;
+    }
+};
+
+Qt::Key letterKey(QChar letter)
+{
+    return Qt::Key(letter.toUpper().unicode());
+}
+
+// Whether a button does something when it is clicked: a handler is
+// connected, it opens a menu, or it is a box that ticks itself.
+bool wired(QWidget *c)
+{
+    struct Peek : QObject {
+        static bool connected(const QObject *o, const QMetaMethod &signal)
+        {
+            return (o->*(&Peek::isSignalConnected))(signal);
+        }
+    };
+    auto connected = [c](const QMetaMethod &signal) { return Peek::connected(c, signal); };
+    if (auto *b = qobject_cast<TPZSpeedButton *>(c))
+        return b->PopupMenu() || connected(QMetaMethod::fromSignal(&TPZSpeedButton::Click));
+    if (auto *b = qobject_cast<QAbstractButton *>(c))
+        return b->isCheckable() || b->group() || connected(QMetaMethod::fromSignal(&QAbstractButton::clicked))
+            || connected(QMetaMethod::fromSignal(&QAbstractButton::pressed))
+            || connected(QMetaMethod::fromSignal(&QAbstractButton::released))
+            || connected(QMetaMethod::fromSignal(&QAbstractButton::toggled))
+            || qobject_cast<QDialogButtonBox *>(b->parentWidget());
+    return true;
+}
+
+QList<QWidget *> enabledButtons(QWidget &w)
+{
+    QList<QWidget *> out;
+    for (QWidget *c : w.findChildren<QWidget *>())
+        if ((qobject_cast<TPZSpeedButton *>(c) || qobject_cast<QAbstractButton *>(c)) && c->window() == &w
+            && c->isVisibleTo(&w) && c->isEnabledTo(&w))
+            out << c;
+    return out;
+}
+
 } // namespace
 
 // Answers for the walk: records every request, checks the fit of every
@@ -101,6 +210,8 @@ public:
         d.show();
         QApplication::processEvents();
         check(d, name);
+        if (!agree)
+            walkLetters(d, name);
         TModalResult r = info.defaultResult;
         // After valid input a new user meets no error.
         if (agree && (info.icon == kit::BoxIcon::Error || info.caption.contains(QLatin1String("Fehler")))
@@ -127,10 +238,72 @@ public:
         d.setResult(r);
         return r;
     }
-    QAction *popupMenu(QMenu &, const QPoint &) override
+    QAction *popupMenu(QMenu &menu, const QPoint &) override
     {
         ++requests;
+        lastPopup = &menu;
         return nullptr;
+    }
+    QMenu *lastPopup = nullptr;
+    QSet<QString> lettersWalked;
+    QSet<QString> clickedWindows;
+
+    // Alt and each letter, pressed where the window has its focus: a letter
+    // that one control underlines reaches that control alone (a menu button
+    // opens its menu); no two entries of one of the window's menus share a
+    // letter; every enabled button is wired.
+    void walkLetters(QWidget &w, const QString &name)
+    {
+        if (lettersWalked.contains(name))
+            return;
+        lettersWalked.insert(name);
+        for (QWidget *b : enabledButtons(w))
+            if (!wired(b))
+                faults << name + QStringLiteral(" dead button: ") + b->objectName();
+        QList<QMenu *> menus = w.findChildren<QMenu *>();
+        for (QMenu *menu : std::as_const(menus)) {
+            QHash<QChar, QString> seen;
+            for (QAction *a : menu->actions()) {
+                const QChar letter = underlined(a->text());
+                if (a->isSeparator() || !a->isVisible() || letter.isNull())
+                    continue;
+                if (seen.contains(letter))
+                    faults << name + u'/' + menu->objectName() + QStringLiteral(" letter ") + letter + QStringLiteral(": ")
+                            + seen.value(letter) + QStringLiteral(", ") + a->text();
+                seen.insert(letter, a->text());
+            }
+        }
+        const QList<LetterOwner> owners = letterOwners(w);
+        QHash<QChar, int> count;
+        for (const LetterOwner &o : owners)
+            ++count[underlined(o.caption)];
+        // The first activation of a window may show something of its own
+        // (the tip of the day): the window is activated again after it.
+        for (int i = 0; i < 3 && !w.isActiveWindow(); ++i)
+            QApplication::setActiveWindow(&w);
+        if (!QTest::qWaitForWindowActive(&w, 2000))
+            faults << name + QStringLiteral(" never became active");
+        ShortcutCatcher catcher;
+        for (const LetterOwner &o : owners)
+            if (o.receiver)
+                o.receiver->installEventFilter(&catcher);
+        for (const LetterOwner &o : owners) {
+            const QChar letter = underlined(o.caption);
+            // Two controls with one letter take turns, as everywhere; a menu
+            // button comes first.
+            if (count.value(letter) > 1 && !o.menu)
+                continue;
+            catcher.hits.clear();
+            lastPopup = nullptr;
+            QWidget *focus = w.focusWidget() ? w.focusWidget() : &w;
+            QTest::keyClick(focus, letterKey(letter), Qt::AltModifier);
+            const bool reached = o.menu ? lastPopup == o.menu
+                                        : catcher.hits.size() == 1 && catcher.hits.constFirst().first == o.receiver
+                                              && !catcher.hits.constFirst().second;
+            if (!reached)
+                faults << name + QStringLiteral(" Alt+") + letter + QStringLiteral(" misses ") + o.control->objectName()
+                        + QStringLiteral(" \"") + o.caption + u'"';
+        }
     }
     QString chooseFile(const kit::FileRequest &request) override
     {
@@ -187,6 +360,40 @@ class TestMenuWalk : public QObject
         return s;
     }
 
+    // Clicks every enabled button of the window once, as a user does; what
+    // a click opens is closed again, the write protection switched off again.
+    // Buttons named in skip are left alone.
+    void clickEveryButton(WalkPresenter &p, QWidget &w, const QString &name, const QStringList &skip = {})
+    {
+        p.walkLetters(w, name);
+        if (p.clickedWindows.contains(name))
+            return;
+        p.clickedWindows.insert(name);
+        const QList<QPointer<QWidget>> buttons = [&w] {
+            QList<QPointer<QWidget>> l;
+            for (QWidget *b : enabledButtons(w))
+                l << b;
+            return l;
+        }();
+        for (const QPointer<QWidget> &b : buttons) {
+            if (!b || !b->isVisible() || !b->isEnabled() || skip.contains(b->objectName()))
+                continue;
+            const QSet<QWidget *> before = shownWindows();
+            QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), b->mapToGlobal(QPointF(2, 2)));
+            QApplication::sendEvent(b, &enter);
+            QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+            QApplication::processEvents();
+            QVERIFY2(!QApplication::activeModalWidget(),
+                     qPrintable(name + u'/' + (b ? b->objectName() : QString()) + QStringLiteral(" left a dialog open")));
+            for (QWidget *opened : shownWindows() - before)
+                if (opened != &w)
+                    opened->close();
+            // A lock button switched the write protection: back for the walk.
+            if (!fx.form->Editing())
+                fx.form->SpBReadOnlyClick();
+        }
+    }
+
     // Walks every entry; disabled and unreached entries are returned.
     void walk(WalkPresenter &p, QStringList &disabled, QStringList &unreached)
     {
@@ -197,6 +404,7 @@ class TestMenuWalk : public QObject
         for (const char *scheme : {"http", "https", "file", "mailto"})
             QDesktopServices::setUrlHandler(QLatin1String(scheme), &addresses, "open");
         p.check(m, QStringLiteral("Mainform"));
+        p.walkLetters(m, QStringLiteral("Mainform"));
         const QStringList popups = {"PopupDatei", "PopupAnsicht", "PopupDruck", "PopupEinstellungen", "PopupSuche",
                                     "PopupHilfe"};
         for (const QString &popupName : popups) {
@@ -230,13 +438,20 @@ class TestMenuWalk : public QObject
                 QVERIFY2(!QApplication::activeModalWidget(), qPrintable(name + QStringLiteral(" left a dialog open")));
                 for (QWidget *w : after - before) {
                     p.check(*w, name + u'/' + w->objectName());
-                    w->close();
+                    if (!p.agree && w->isVisible())
+                        clickEveryButton(p, *w, w->objectName());
+                    if (w->isVisible())
+                        w->close();
                 }
                 if (e.action->isCheckable() && checked && !e.action->isChecked())
                     e.action->trigger(); // back as it was
                 QVERIFY2(m.Table1->active(), qPrintable(name + QStringLiteral(" closed the media table")));
             }
         }
+        // Last, every button of the main window but those that end the
+        // program (the title bar's close).
+        if (!p.agree)
+            clickEveryButton(p, m, QStringLiteral("Mainform"), {QStringLiteral("WinXButt")});
         for (const char *scheme : {"http", "https", "file", "mailto"})
             QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
     }
@@ -297,7 +512,7 @@ private slots:
         for (const char *empty : {"AnhFilm2", "AnhFilm3", "AnhFilm4", "AnhFilm5"})
             QVERIFY(disabled.removeOne(QLatin1String(empty)));
         // Every other entry is there.
-        QCOMPARE(disabled, QStringList());
+        QVERIFY2(disabled.isEmpty(), qPrintable(disabled.join(u' ')));
         report(p.faults);
     }
 

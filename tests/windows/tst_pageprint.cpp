@@ -4,6 +4,7 @@
 // selection question, the abort texts, the back side as a second file, and
 // the ladder's questions answered through the presenter.
 #include "cardfixture.h"
+#include "print/layoutcheck.h"
 
 #include "app/settings.h"
 #include "dbui/datasource.h"
@@ -17,6 +18,7 @@
 #include "windows/printing/pageprint.h"
 #include "windows/printing/printjob.h"
 #include "windows/queries/queryform.h"
+#include "windows/tables/tabform.h"
 #include "windows/cards/wfilm.h"
 #include "windows/printing/wprint.h"
 
@@ -116,6 +118,13 @@ void keepScreen(const QString &pdf, const QString &dir, const QString &name)
         firstPage(pdf, dir, 100).save(out + QLatin1Char('/') + name);
 }
 
+// The layout check on the words of an A4 job at 254 dpi: none off the
+// sheet, none over another.
+QStringList pdfFindings(const QString &pdf)
+{
+    return layoutcheck::checkWords(layoutcheck::readPdfWords(pdf, 254), QSize(2100, 2970));
+}
+
 int pageCount(const QString &pdf)
 {
     QProcess p;
@@ -213,6 +222,7 @@ private slots:
         PrintFilmPage(w);
         QVERIFY(QFile::exists(pdf));
         QCOMPARE(pageCount(pdf), 1);
+        QVERIFY2(pdfFindings(pdf).isEmpty(), qPrintable(pdfFindings(pdf).join(QStringLiteral("; "))));
         const QList<Word> ws = words(pdf);
         // The header and the title at the 17 mm margin.
         const Word *header = find(ws, QStringLiteral("Band-Nr."));
@@ -354,13 +364,43 @@ private slots:
         QCOMPARE(pageCount(pdf), 1);
         const QList<Word> ws = words(pdf);
         QVERIFY(find(ws, QStringLiteral("Rio")) && !find(ws, QStringLiteral("Alien")));
-        // A person result: its page print waits for the person window.
+        // A person result prints person pages, one a person.
+        fx.addPersons({QStringLiteral("Hitchcock, Alfred"), QStringLiteral("Kelly, Grace")});
         q->Query1->close();
         q->Query1->setSql({QStringLiteral("SELECT * FROM PERS")});
         q->RunQuery();
-        QVERIFY(!q->MenPagePrint->isEnabled());
+        QVERIFY(q->MenPagePrint->isEnabled());
+        QCOMPARE(q->MenPagePrint->text(), QStringLiteral("&Personen-Druck (min. 1 A4-Seite pro Person)"));
+        QFile::remove(pdf);
+        pageDialog([](TDPersDruck &d) { d.CheckBox3->SetChecked(false); });
+        q->MenPagePrint->trigger();
+        QCOMPARE(pageCount(pdf), 2);
+        QVERIFY(find(words(pdf), QStringLiteral("Hitchcock,")) && find(words(pdf), QStringLiteral("Kelly,")));
         q->close();
         delete QueryForm;
+    }
+
+    void tableViewPrintsFilmAndPersonPages()
+    {
+        fx.addMedium(QStringLiteral("VHS-SB"), 1, 240, {{1, QStringLiteral("Alien"), 100}, {2, QStringLiteral("Brazil"), 140}});
+        fx.open();
+        fx.addPersons({QStringLiteral("Hitchcock, Alfred"), QStringLiteral("Kelly, Grace")});
+        TTabForm *v = ShowTableView(TTabForm::PageFilms);
+        QVERIFY(v->MenPagePrint->isVisible() && v->MenPagePrint->isEnabled());
+        const QString pdf = pdfTarget(QStringLiteral("tabelle.pdf"));
+        pageDialog([](TDPersDruck &d) { d.CheckBox3->SetChecked(false); });
+        v->MenPagePrint->trigger();
+        QCOMPARE(pageCount(pdf), 2);
+        QVERIFY(find(words(pdf), QStringLiteral("Alien")) && find(words(pdf), QStringLiteral("Brazil")));
+
+        v->SetActivePage(TTabForm::PagePersons);
+        QVERIFY(v->MenPagePrint->isEnabled());
+        QFile::remove(pdf);
+        pageDialog([](TDPersDruck &d) { d.CheckBox3->SetChecked(false); });
+        v->MenPagePrint->trigger();
+        QCOMPARE(pageCount(pdf), 2);
+        QVERIFY(find(words(pdf), QStringLiteral("Hitchcock,")) && find(words(pdf), QStringLiteral("Kelly,")));
+        delete TabForm;
     }
 
     void attachmentLadderThroughThePresenter()
@@ -396,6 +436,7 @@ private slots:
         QCOMPARE(p().shown().at(3).icon, kit::BoxIcon::Warning);
         QVERIFY(p().shown().at(3).text.startsWith(QStringLiteral("Der Text paßt nicht vollständig auf die Karte!")));
         QCOMPARE(pageCount(pdf), 2);
+        QVERIFY2(pdfFindings(pdf).isEmpty(), qPrintable(pdfFindings(pdf).join(QStringLiteral("; "))));
         const QList<Word> ws = words(pdf);
         const Word *title = find(ws, QStringLiteral("Alien"));
         QVERIFY(title);
@@ -410,16 +451,10 @@ private slots:
     void personPages()
     {
         fx.open();
+        fx.addPersons({QStringLiteral("Hitchcock, Alfred"), QStringLiteral("Kelly, Grace")}, QStringLiteral("Regisseur"));
         engine::Table persons;
         persons.setTableName(fx.base + QStringLiteral("DB/Pers.DB"));
         persons.open();
-        for (const QString &name : {QStringLiteral("Hitchcock, Alfred"), QStringLiteral("Kelly, Grace")}) {
-            persons.append();
-            persons.fieldByName(QStringLiteral("Name"))->setAsString(name);
-            persons.fieldByName(QStringLiteral("Free1"))->setAsString(QStringLiteral("Regisseur"));
-            persons.post();
-        }
-        persons.first();
         QList<bool> panel;
         TPersonPageSource source;
         source.current = [&persons] {
@@ -437,6 +472,7 @@ private slots:
         PrintPersonPage(source);
         QCOMPARE(panel, (QList<bool>{true, false}));
         QCOMPARE(pageCount(pdf), 1);
+        QVERIFY2(pdfFindings(pdf).isEmpty(), qPrintable(pdfFindings(pdf).join(QStringLiteral("; "))));
         const QList<Word> ws = words(pdf);
         const Word *name = find(ws, QStringLiteral("Hitchcock,"));
         QVERIFY(name);

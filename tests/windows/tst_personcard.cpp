@@ -33,17 +33,6 @@ class TstPersonCard : public QObject
     card::Fixture fx;
     kit::ScriptedPresenter &p() { return *fx.settings.presenter; }
 
-    void addPersons(const QStringList &names)
-    {
-        engine::Table t;
-        t.setTableName(fx.base + QStringLiteral("DB/Pers.DB"));
-        t.open();
-        for (const QString &n : names) {
-            t.append();
-            t.fieldByName(QStringLiteral("Name"))->setAsString(n);
-            t.post();
-        }
-    }
     QString filmField(int filmNr, int f)
     {
         engine::Table *t = fx.form->FilmTable.get();
@@ -75,7 +64,7 @@ private slots:
     void menuAndKeysOpenTheCard()
     {
         fx.addMedium(QStringLiteral("VHS-SB"), 1, 240, {{1, QStringLiteral("Alien"), 60}});
-        addPersons({QStringLiteral("Maier")});
+        fx.addPersons({QStringLiteral("Maier")});
         fx.open();
         QVERIFY(fx.form->Menus->Entry(QStringLiteral("PersonenKarteikarte1"))->isEnabled());
         QVERIFY(fx.form->Menus->Run(QStringLiteral("PersonenKarteikarte1")));
@@ -98,7 +87,7 @@ private slots:
         fx.addMedium(QStringLiteral("VHS-SB"), 1, 240,
                      {{1, QStringLiteral("A"), 60, false, false, {}, false, QStringLiteral("Meier")},
                       {2, QStringLiteral("B"), 60, false, false, {}, false, QStringLiteral("Meier, Hans")}});
-        addPersons({QStringLiteral("Meier"), QStringLiteral("Schulz")});
+        fx.addPersons({QStringLiteral("Meier"), QStringLiteral("Schulz")});
         fx.open();
         fx.unlock();
         SetFilmFreeIsPerson(1, true);
@@ -135,7 +124,7 @@ private slots:
         fx.addMedium(QStringLiteral("VHS-SB"), 1, 240,
                      {{1, QStringLiteral("Alien"), 60, false, false, QStringLiteral("Teil 1"), false, QStringLiteral("Maier")},
                       {2, QStringLiteral("Blade"), 60, false, false, {}, false, QStringLiteral("Schulz")}});
-        addPersons({QStringLiteral("Maier"), QStringLiteral("Meier"), QStringLiteral("Schulz")});
+        fx.addPersons({QStringLiteral("Maier"), QStringLiteral("Meier"), QStringLiteral("Schulz")});
         fx.open();
         SetFilmFreeIsPerson(1, true);
         TWPers &w = card();
@@ -174,7 +163,7 @@ private slots:
     void filmCardPicksAndShowsPersons()
     {
         fx.addMedium(QStringLiteral("VHS-SB"), 1, 240, {{1, QStringLiteral("Alien"), 60}});
-        addPersons({QStringLiteral("Maier"), QStringLiteral("Scott, Ridley")});
+        fx.addPersons({QStringLiteral("Maier"), QStringLiteral("Scott, Ridley")});
         fx.open();
         fx.unlock();
         SetFilmFreeIsPerson(2, true);
@@ -208,7 +197,7 @@ private slots:
     {
         fx.addMedium(QStringLiteral("VHS-SB"), 1, 240,
                      {{1, QStringLiteral("Alien"), 60}, {2, QStringLiteral("Blade Runner"), 60}});
-        addPersons({QStringLiteral("Scott, Ridley")});
+        fx.addPersons({QStringLiteral("Scott, Ridley")});
         fx.open();
         fx.unlock();
         SetFilmFreeIsPerson(3, true);
@@ -248,7 +237,7 @@ private slots:
     void quickSearchHitShowsTheCard()
     {
         fx.addMedium(QStringLiteral("VHS-SB"), 1, 240, {{1, QStringLiteral("Alien"), 60}});
-        addPersons({QStringLiteral("Zappa, Frank")});
+        fx.addPersons({QStringLiteral("Zappa, Frank")});
         fx.open();
         auto *edit = fx.form->findChild<QLineEdit *>(QStringLiteral("EditSchnellsuche"));
         QVERIFY(edit);

@@ -8,6 +8,7 @@
 #include "kit/enterexitbutton.h"
 #include "kit/ozocheck.h"
 #include "windows/main/mainmenus.h"
+#include "platform/textfile.h"
 #include "query/searchrules.h"
 #include "windows/queries/dabfragedef.h"
 #include "windows/queries/dqbe.h"
@@ -157,6 +158,35 @@ private slots:
         QCOMPARE(e->Lines().size(), 3);
     }
 
+    // A stored query another program changed since it was opened or saved
+    // here is overwritten only after a question.
+    void storedQueryChangedElsewhereAsks()
+    {
+        TDAbfrageDef *e = EnsureAbfrageDef(fx.form.get(), false);
+        const QString file = sqlFolder() + "/Krimis.SQL";
+        e->SetLines({"SELECT * FROM FILM", "WHERE Kateg = \"2\""});
+        p().answerFile(file);
+        e->BitBtn6->click();
+        const qsizetype shown = p().shown().size();
+        QVERIFY(platform::writeFileBytes(file, "SELECT * FROM FILM\r\nWHERE Kateg = \"3\"\r\n"));
+        e->SetLines({"SELECT Titel FROM FILM"});
+        p().answerFile(file);
+        p().answer(mrNo);
+        e->BitBtn6->click();
+        QCOMPARE(p().last().caption, QStringLiteral("Abfragedatei geändert"));
+        QCOMPARE(platform::readFileBytes(file).value(), QByteArray("SELECT * FROM FILM\r\nWHERE Kateg = \"3\"\r\n"));
+        p().answerFile(file);
+        p().answer(mrYes);
+        e->BitBtn6->click();
+        QCOMPARE(platform::readFileBytes(file).value(), QByteArray("SELECT Titel FROM FILM\r\n"));
+        // Unchanged since: saved without a question.
+        const qsizetype asked = p().shown().size();
+        QCOMPARE(asked, shown + 4);
+        p().answerFile(file);
+        e->BitBtn6->click();
+        QCOMPARE(p().shown().size(), asked + 1);
+    }
+
     void parameterDialog()
     {
         fill();
@@ -240,6 +270,81 @@ private slots:
         q->BitBtnOK->click();
         QCOMPARE(p().last().caption, QStringLiteral("Fehler"));
         QVERIFY(q->BuildStatement(true).isEmpty());
+    }
+
+    void qbeRefusesSqlInTypedCells()
+    {
+        fill();
+        // The join: a number, a date, a Boolean, a sound and a category cell,
+        // each holding SQL text. Each is refused with its box; none selects
+        // more than its literal would, and the film table keeps its rows.
+        p().answerDialog([](QDialog &d) { d.findChild<TOzoCheck *>("RadioButton3")->SetChecked(true); });
+        p().answerDialog([this](QDialog &d) {
+            query::TQbeGrid &g = static_cast<TDQBE &>(d).Grid;
+            g.rows[0][column(g, "F.Len")] = "1) OR (1=1";
+            g.rows[1][column(g, "M.Verleihdatum")] = "1.3.2004\" OR \"1\"=\"1";
+            g.rows[2][column(g, "F.LP")] = "1 OR 1=1";
+            query::AddQbeRow(g);
+            g.rows[3][column(g, "F.Ton")] = "\"x\") OR (1=1";
+            query::AddQbeRow(g);
+            g.rows[4][column(g, "F.Kateg")] = "1\" OR \"\"=\"";
+        });
+        ExecQBE(fx.form.get());
+        QStringList errors;
+        for (const kit::ShownBox &b : p().shown())
+            if (b.text.startsWith(QLatin1String("In Zeile ")))
+                errors << b.text.section(QLatin1String(" : "), 0, 0);
+        QCOMPARE(errors, QStringList({"In Zeile 2 steht ein \\Bungültiger Wert\\b für die Spalte F.Len",
+                                      "In Zeile 3 steht ein \\Bungültiger Wert\\b für die Spalte M.Verleihdatum",
+                                      "In Zeile 4 steht ein \\Bungültiger Wahrheitswert\\b (true/false) für die Spalte F.LP",
+                                      "In Zeile 5 steht ein \\Bungültiger Wert\\b für die Spalte F.Ton",
+                                      "In Zeile 6 steht ein \\Bungültiger Wert\\b für die Kategorie-Spalte F.Kateg"}));
+        QVERIFY(!QueryForm || !QueryForm->Query1->active() || QueryForm->Query1->recordCount() == 0);
+        engine::Table films;
+        films.setTableName(FilmTablePath(fx.base));
+        films.open();
+        QCOMPARE(films.recordCount(), 4);
+        // A number and a date in their German forms are taken.
+        delete DQBE;
+        p().clear();
+        p().answerDialog([](QDialog &d) { d.findChild<TOzoCheck *>("RadioButton3")->SetChecked(true); });
+        p().answerDialog([this](QDialog &d) {
+            query::TQbeGrid &g = static_cast<TDQBE &>(d).Grid;
+            g.rows[0][column(g, "F.Len")] = ">= 100";
+            g.rows[0][column(g, "M.Verleihdatum")] = "<= 9.3.04";
+        });
+        ExecQBE(fx.form.get());
+        QCOMPARE(resultTitles(), QStringList({"Alien", "Casablanca", "Rio Bravo"}));
+    }
+
+    void caseBlindGermanLetters()
+    {
+        fx.addMedium("DVD", 4, 120, {{1, "Grüße aus Moskau", 90}, {2, "ÄRGER IM PARADIES", 80}},
+                     [&](engine::Table &m) { lend(m, "Strauß", QDate(2004, 3, 1), QDate(2004, 4, 1)); });
+        fx.open();
+        // Query by example, case option off.
+        p().answerDialog([](QDialog &) {}); // film table
+        p().answerDialog([this](QDialog &d) {
+            query::TQbeGrid &g = static_cast<TDQBE &>(d).Grid;
+            g.rows[0][column(g, "Titel")] = "grüße*";
+            g.rows[1][column(g, "Titel")] = "ärger im paradies";
+        });
+        ExecQBE(fx.form.get());
+        QCOMPARE(resultTitles(), QStringList({"Grüße aus Moskau", "ÄRGER IM PARADIES"}));
+        // The film search.
+        p().answerDialog([](QDialog &d) { static_cast<TDSucheFilm &>(d).FilmName->setEditText("GRÜẞE"); });
+        ExecQueryFilmSearch(fx.form.get());
+        QCOMPARE(resultTitles(), QStringList{"Grüße aus Moskau"});
+        TDSucheFilm::History().clear(); // the search's history is the program's, kept across tests
+        // The lending search by borrower.
+        p().answerDialog([](QDialog &d) {
+            auto &v = static_cast<TDVerlSuche &>(d);
+            v.ComboBox1->setFocus();
+            v.ComboBox1->setEditText("STRAUß");
+            v.RadioButton2->SetChecked(true);
+        });
+        ExecLendingSearch(fx.form.get());
+        QCOMPARE(resultField("Verliehen"), QStringList{"Strauß"});
     }
 
     void qbeGridClicks()

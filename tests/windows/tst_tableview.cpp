@@ -3,6 +3,7 @@
 // list window's line modes; and tables and lists printed into a PDF at 254
 // dpi (a pixel is a tenth of a millimetre), read back with pdftotext -bbox.
 #include "cardfixture.h"
+#include "print/layoutcheck.h"
 
 #include "dbui/dbgrid.h"
 #include "engine/field.h"
@@ -19,7 +20,9 @@
 #include "windows/printing/tableprintjob.h"
 #include "windows/tables/wliste.h"
 
+#include <QLabel>
 #include <QPrinter>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QProcess>
 #include <QRegularExpression>
@@ -123,6 +126,19 @@ class TestTableView : public QObject
         p.setResolution(254);
         p.setPageSize(QPageSize(QPageSize::A4));
         p.setPageOrientation(QPageLayout::Portrait);
+    }
+
+    // Twelve media of five films each, "Titel1" to "Titel5", printed to a PDF.
+    TMainform &openSixtyFilms()
+    {
+        QList<card::Film> films;
+        for (int i = 1; i <= 5; ++i)
+            films.append({i, QStringLiteral("Titel%1").arg(i), 60});
+        for (int k = 1; k <= 12; ++k)
+            fx.addMedium(QStringLiteral("VHS-SB"), k, 300, films);
+        TMainform &m = fx.open();
+        usePdf();
+        return m;
     }
 
     // A restart: the settings back to their defaults, then loaded.
@@ -299,13 +315,7 @@ private slots:
 
     void filmListToPdf()
     {
-        QList<card::Film> films;
-        for (int i = 1; i <= 5; ++i)
-            films.append({i, QStringLiteral("Titel%1").arg(i), 60});
-        for (int k = 1; k <= 12; ++k)
-            fx.addMedium(QStringLiteral("VHS-SB"), k, 300, films);
-        TMainform &m = fx.open();
-        usePdf();
+        TMainform &m = openSixtyFilms();
         LPP = 0;
         kit::ScriptedPresenter &p = *fx.settings.presenter;
         answerKindAndHeading(p, pdf, {}, QStringLiteral("Filmliste"));
@@ -323,6 +333,36 @@ private slots:
         // The heading at x0 = 10 mm, the first title at B0 + 1 mm = 21 mm.
         QVERIFY(qAbs(findWord(pages[0], QStringLiteral("Filmliste"))->x - 100) < 4);
         QVERIFY(qAbs(findWord(pages[0], QStringLiteral("Titel1"))->x - 210) < 4);
+    }
+
+    void linesBeyondThePageAreNotPrinted()
+    {
+        TMainform &m = openSixtyFilms();
+        ProgramPrinter().setPageOrientation(QPageLayout::Landscape);
+        // 54 lines set; a landscape A4 page holds (210 - 10 - 3.3) div 5 =
+        // 39 of them (the page number in 8 pt below the last). The dialog
+        // says so once the number is larger.
+        LPP = 0;
+        fx.settings.presenter->answerDialog([](QDialog &d) {
+            auto *note = d.findChild<QLabel *>(QStringLiteral("LabelLinesFit"));
+            QVERIFY(note && note->isHidden());
+            d.findChild<TOzoCheck *>(QStringLiteral("CheckAuto"))->SetChecked(false);
+            QTest::mouseClick(d.findChild<QPushButton *>(QStringLiteral("Btn54")), Qt::LeftButton);
+            QVERIFY(!note->isHidden());
+            QVERIFY(note->text().contains(QStringLiteral("nur 39 Zeilen")));
+        });
+        m.Menus->Entry(QStringLiteral("EinstellungenListenDruck1"))->trigger();
+        QCOMPARE(int(LPP), 54);
+        answerKindAndHeading(*fx.settings.presenter, pdf, {}, QStringLiteral("Filmliste"));
+        m.Menus->Entry(QStringLiteral("FilmListedrucken1"))->trigger();
+        const auto pages = pdfWords(pdf);
+        // 60 films: 38 below the heading, then 22.
+        QCOMPARE(pages.size(), 2);
+        QCOMPARE(countWords(pages[0], QStringLiteral("Titel")), 38);
+        QCOMPARE(countWords(pages[1], QStringLiteral("Titel")), 22);
+        QVERIFY(findWord(pages[0], QStringLiteral("Seite")));
+        const QStringList found = layoutcheck::checkWords(layoutcheck::readPdfWords(pdf, 254), QSize(2970, 2100));
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(QStringLiteral("; "))));
     }
 
     void oneToOneTableToPdf()

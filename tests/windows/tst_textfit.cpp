@@ -9,6 +9,14 @@
 #include "windows/cards/mediumkind.h"
 #include "windows/tables/tablemaintenancedialogs.h"
 #include "windows/cards/tdlenenter.h"
+#include "windows/cards/tdasknewperson.h"
+#include "windows/cards/wfilm.h"
+#include "windows/queries/dabfragedef.h"
+#include "windows/queries/dqbe.h"
+#include "kit/pzspeedbutton.h"
+#include "kit/systemmessagebox.h"
+
+#include <QAbstractButton>
 
 #include <QLabel>
 #include <QtTest>
@@ -67,6 +75,38 @@ private slots:
         sn->show();
         fits(kit::CutOffTexts(sn.get()));
         fits(kit::ControlsOutside(sn.get()));
+    }
+
+    void renameQuestionQueryWindowsAndBoxes()
+    {
+        fx.addMedium(QStringLiteral("VHS-SB"), 1, 240, {{1, QStringLiteral("Alien"), 60}});
+        TMainform &form = fx.open();
+        std::unique_ptr<TDAskNewPerson> ask(CreateForm<TDAskNewPerson>());
+        ask->LabelField->setText(QStringLiteral("Regie"));
+        ask->LabelOld->setText(QStringLiteral("Scott, Ridley"));
+        ask->LabelNew->setText(QStringLiteral("Scott, Tony"));
+        ask->show();
+        fits(kit::CutOffTexts(ask.get()));
+        fits(kit::ControlsOutside(ask.get()));
+        std::unique_ptr<TDAbfrageDef> sql(CreateForm<TDAbfrageDef>(&form));
+        sql->show();
+        fits(kit::CutOffTexts(sql.get()));
+        fits(kit::ButtonsTouching(sql.get()));
+        std::unique_ptr<TDQBE> qbe(CreateForm<TDQBE>(&form));
+        qbe->show();
+        fits(kit::CutOffTexts(qbe.get()));
+        fits(kit::ButtonsTouching(qbe.get()));
+        // The film card: every button shows a caption or a glyph.
+        form.ImageClick(1);
+        QVERIFY(WFilm);
+        WFilm->SpBExp->show();
+        fits(kit::CutOffTexts(WFilm));
+        // A box at the program font shows its whole title.
+        kit::SystemMessageBox box(QStringLiteral("Ja."), QStringLiteral("Neue Person oder Person umbenennen?"),
+                                  kit::MsgButtons::Ok, kit::BoxIcon::Question, 0, &form);
+        box.show();
+        fits(kit::CutOffTexts(&box));
+        fits(kit::WindowTitleCut(&box));
     }
 
     void quickSearchPanel()

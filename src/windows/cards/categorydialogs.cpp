@@ -12,6 +12,7 @@
 #include "engine/table.h"
 #include "kit/inpboxmetal.h"
 #include "kit/presenter.h"
+#include "platform/filelock.h"
 #include "platform/tcolor.h"
 #include "windows/dialogs/dialogparts.h"
 
@@ -160,8 +161,9 @@ bool ExecCategoryPicker(QChar &code, QWidget *owner)
 // ---- TDKatSymb -----------------------------------------------------------------------
 
 TDKatSymb::TDKatSymb(engine::Table *films, engine::Table *media, QWidget *parent)
-    : tOzoFormMetal(parent), FFilms(films), FMedia(media),
-      FReorder(CategoryTable, films, [] {
+    : tOzoFormMetal(parent), FFilms(films), FMedia(media), FTable(CategoryTable),
+      FStart{CategoryFileBytes, CategoryTable, CategoryTable, IdentityOrigin()},
+      FReorder(FTable, films, [] {
           return kit::messageBox(kRecodeWarning, QStringLiteral("Warnung"), kit::MsgButtons::YesNo,
                                  kit::BoxIcon::Warning)
                  == mrYes;
@@ -226,6 +228,14 @@ TDKatSymb::TDKatSymb(engine::Table *films, engine::Table *media, QWidget *parent
     UpdateButtons();
 }
 
+TCategoryEdit TDKatSymb::Edit() const
+{
+    TCategoryEdit e = FStart;
+    e.table = FTable;
+    e.origin = FReorder.origin();
+    return e;
+}
+
 int TDKatSymb::Row() const
 {
     const int r = StringGrid1->currentRow();
@@ -236,7 +246,7 @@ void TDKatSymb::RedrawGrid()
 {
     const QSize cell(StringGrid1->columnWidth(1), 28);
     for (int r = 0; r < CategoryCount; ++r) {
-        const TCategory &c = CategoryTable[size_t(r)];
+        const TCategory &c = FTable[size_t(r)];
         auto *code = new QTableWidgetItem(QString(KategIndexToChar(r + 1)));
         code->setTextAlignment(Qt::AlignCenter);
         StringGrid1->setItem(r, 0, code);
@@ -267,7 +277,7 @@ void TDKatSymb::UpdateButtons()
 
 void TDKatSymb::BtnRenameClick()
 {
-    TCategory &c = CategoryTable[size_t(Row() - 1)];
+    TCategory &c = FTable[size_t(Row() - 1)];
     QString name = c.name;
     if (!MetalInputBox(QStringLiteral("Kategoriename"), QStringLiteral("Name für die ausgewählte Kategorie:"), name))
         return;
@@ -278,7 +288,7 @@ void TDKatSymb::BtnRenameClick()
 void TDKatSymb::BtnSymbolClick()
 {
     const int n = Row();
-    TCategory &c = CategoryTable[size_t(n - 1)];
+    TCategory &c = FTable[size_t(n - 1)];
     QString symbol = c.symbol;
     if (!ExecSymbolOpen(symbol, false) || symbol == c.symbol)
         return;
@@ -287,8 +297,9 @@ void TDKatSymb::BtnSymbolClick()
     if (!PrintKategSymb || !FFilms || !FMedia || !FFilms->active() || !FMedia->active())
         return;
     try {
-        const TMediumNrPairCollection pairs = GetCategoryMediaPairs(*FFilms, n);
-        if (!TestPrintedFlag(*FMedia, {&pairs, {}}, false))
+        // The films still carry the code of the category the row came from.
+        const TMediumNrPairCollection pairs = GetCategoryMediaPairs(*FFilms, FReorder.origin()[size_t(n - 1)]);
+        if (!TestPrintedFlag(*FMedia, {&pairs}, false))
             return;
         if (AskWithRemember(QStringLiteral("Etiketten aktualisieren?"),
                             QStringLiteral("Sie haben ein Kategorie-Symbol geändert, was Auswirkungen auf manche "
@@ -297,7 +308,7 @@ void TDKatSymb::BtnSymbolClick()
                             false, false)
             != mrAskYes)
             return;
-        SetPrintedFlag(*FMedia, {&pairs, {}}, false);
+        SetPrintedFlag(*FMedia, {&pairs}, false);
         refreshOpen(FMedia);
     } catch (const engine::EngineError &e) {
         AppMessage(e.message(), QStringLiteral("Datenbank-Fehler"), platform::MessageIcon::Error);
@@ -306,7 +317,7 @@ void TDKatSymb::BtnSymbolClick()
 
 void TDKatSymb::BtnFontClick()
 {
-    TCategory &c = CategoryTable[size_t(Row() - 1)];
+    TCategory &c = FTable[size_t(Row() - 1)];
     QFontDialog dlg(c.font ? categoryFont(*c.font) : QFont(), this);
     dlg.setObjectName(QStringLiteral("FontDialog1"));
     if (kit::execDialog(dlg) != mrOk)
@@ -321,7 +332,7 @@ void TDKatSymb::BtnFontClick()
 
 void TDKatSymb::BtnNoFontClick()
 {
-    CategoryTable[size_t(Row() - 1)].font.reset();
+    FTable[size_t(Row() - 1)].font.reset();
     RedrawGrid();
 }
 
@@ -341,7 +352,6 @@ void TDKatSymb::MoveRow(bool up)
     try {
         const int r = Row();
         if (const int t = up ? FReorder.moveUp(r) : FReorder.moveDown(r)) {
-            afterRecoding(FFilms);
             RedrawGrid();
             StringGrid1->setCurrentCell(t - 1, 2);
         }
@@ -364,8 +374,7 @@ void TDKatSymb::BtnDownClick()
 void TDKatSymb::BtnSortClick()
 {
     try {
-        if (FReorder.sort())
-            afterRecoding(FFilms);
+        FReorder.sort();
     } catch (const engine::EngineError &e) {
         AppMessage(e.message(), QStringLiteral("Datenbank-Fehler"), platform::MessageIcon::Error);
     }
@@ -373,19 +382,64 @@ void TDKatSymb::BtnSortClick()
     UpdateButtons();
 }
 
+bool ReloadCategoriesIfChanged()
+{
+    if (DBBase.isEmpty())
+        return false;
+    const QString path = CategoryFilePath(DBBase);
+    engine::Table *films = filmTable();
+    if (films && films->active() && QFileInfo::exists(PendingCategoryFilePath(path))) {
+        platform::FileLock lock(path);
+        QString error;
+        try {
+            if (lock.locked())
+                FinishCategoryRecode(path, *films, &error);
+        } catch (const engine::EngineError &e) {
+            error = e.message();
+        }
+        if (!error.isEmpty())
+            AppMessage(error, QStringLiteral("Fehler"), platform::MessageIcon::Error);
+    }
+    QByteArray bytes;
+    TCategoryTable table;
+    LoadCategories(path, table, &bytes);
+    if (bytes == CategoryFileBytes)
+        return false;
+    CategoryTable = table;
+    CategoryFileBytes = bytes;
+    return true;
+}
+
 void ExecCategoryEditor(QWidget *owner)
 {
     if (DBBase.isEmpty())
         return;
+    engine::Table *films = filmTable();
+    const QString path = CategoryFilePath(DBBase);
+    // What another program stored meanwhile is what the editor starts from.
+    ReloadCategoriesIfChanged();
+    TCategoryEdit edit;
     {
-        auto dlg = std::make_unique<TDKatSymb>(filmTable(), DBTables.Table1, owner);
+        auto dlg = std::make_unique<TDKatSymb>(films, DBTables.Table1, owner);
         DeactivateMetalForm();
         kit::execDialog(*dlg);
         ReactivateMetalForm();
+        edit = dlg->Edit();
     }
     QString error;
-    if (!SaveCategories(CategoryFilePath(DBBase), CategoryTable, &error))
+    TCategoryTable stored;
+    QByteArray bytes;
+    const TCategorySave r = SaveCategoryEdit(path, films, edit, stored, bytes, &error);
+    if (r == TCategorySave::Saved || r == TCategorySave::ChangedElsewhere) {
+        CategoryTable = stored;
+        CategoryFileBytes = bytes;
+    }
+    if (r == TCategorySave::ChangedElsewhere)
+        AppMessage(error, QStringLiteral("Kategorien"), platform::MessageIcon::Warning);
+    else if (!error.isEmpty())
         AppMessage(error, QStringLiteral("Fehler"), platform::MessageIcon::Error);
+    if (edit.recodes())
+        afterRecoding(films);
 }
 
 // ---- TDSymbolOpen ----------------------------------------------------------------------

@@ -38,9 +38,13 @@ class TDKatSymb : public tOzoFormMetal
 {
     Q_OBJECT
 public:
-    // films: the film table the codes are changed in; media: for the printed
-    // flags (both may be null: then nothing is recoded).
+    // Edits a copy of CategoryTable. films: the film table the codes are
+    // changed in when the edit is stored; media: for the printed flags (both
+    // may be null: then nothing is recoded).
     TDKatSymb(engine::Table *films, engine::Table *media, QWidget *parent = nullptr);
+
+    // What was done, for SaveCategoryEdit.
+    TCategoryEdit Edit() const;
 
     QTableWidget *StringGrid1;
     TOzoNewButton *BtnRename, *BtnSymbol, *BtnFont, *BtnNoFont, *BtnUp, *BtnDown, *BtnSort, *BtnFertig;
@@ -60,6 +64,8 @@ private:
     void UpdateButtons();
     void MoveRow(bool up);
     engine::Table *FFilms, *FMedia;
+    TCategoryTable FTable;
+    TCategoryEdit FStart;
     TCategoryReorder FReorder;
 };
 
@@ -97,9 +103,14 @@ public:
 // with symbol changed to the choice.
 bool ExecSymbolOpen(QString &symbol, bool footer);
 // "&Kategorien definieren": the editor over the open database's film and
-// media tables (DBTables.FilmTable or Table2, Table1), then "KAT" is saved.
-// Needs an open database (DBBase).
+// media tables (DBTables.FilmTable or Table2, Table1), then, when something
+// changed, "KAT" is saved together with the recoding of the films. Needs an
+// open database (DBBase).
 void ExecCategoryEditor(QWidget *owner = nullptr);
+// Completes a recode a killed program left unfinished and reads "KAT" again
+// when it changed on disk (another program saved it); true when
+// CategoryTable changed.
+bool ReloadCategoriesIfChanged();
 // The picker for a code (the film card's category); true on OK.
 bool ExecCategoryPicker(QChar &code, QWidget *owner = nullptr);
 // "&Kategorie-Suche...": the category the user named (1..62), or 0. Showing

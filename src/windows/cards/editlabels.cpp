@@ -18,6 +18,8 @@
 namespace {
 
 constexpr int kRowTop = 96;
+// The size of the caption table's field "Label".
+constexpr int kCaptionSize = 40;
 constexpr int kRowHeight = 24;
 
 QString rowCaption(int nr)
@@ -65,7 +67,6 @@ TDEditLabels::TDEditLabels(QWidget *parent) : tOzoFormMetal(parent)
         Edit[i] = new QLineEdit(this);
         Edit[i]->setObjectName(QStringLiteral("Edit%1").arg(nr));
         Edit[i]->setGeometry(70, y, 184, 22);
-        Edit[i]->setMaxLength(40);
         LabelNr[i]->setBuddy(Edit[i]);
         CheckFL[i] = MakeDialogCheck(this, QStringLiteral("CheckFL%1").arg(nr), QString(), QRect(300, y + 2, 20, 18));
         CheckPers[i] = MakeDialogCheck(this, QStringLiteral("CheckPers%1").arg(nr), QString(), QRect(404, y + 2, 20, 18));
@@ -73,6 +74,9 @@ TDEditLabels::TDEditLabels(QWidget *parent) : tOzoFormMetal(parent)
         CheckFL[i]->OnClick = [this, nr](QObject *) { CheckFLClick(nr); };
         CheckPers[i]->OnClick = [this, nr](QObject *) { CheckPersClick(nr); };
     }
+    LabelCut = MakeDialogLabel(this, QStringLiteral("LabelCut"), QString(), QRect(12, 0, 446, 18));
+    LabelCut->setTextFormat(Qt::PlainText);
+    LabelCut->setStyleSheet(QStringLiteral("color: #a00000"));
     const int by = kRowTop + 15 * kRowHeight + 12;
     BitBtnHelp = MakeDialogButton(this, "BitBtnHelp", ibkHelp, QRect(12, by, 100, 25));
     BitBtnOK = MakeDialogButton(this, "BitBtnOK", ibkOK, QRect(250, by, 100, 25));
@@ -119,7 +123,8 @@ void TDEditLabels::SetKind(const QString &kind)
     }
     FFilling = false;
     LabelPers->setVisible(film);
-    const int by = kRowTop + n * kRowHeight + 12;
+    LabelCut->move(12, kRowTop + n * kRowHeight + 2);
+    const int by = kRowTop + n * kRowHeight + 24;
     for (TOzoNewButton *b : {BitBtnHelp, BitBtnOK, BitBtnCancel})
         b->move(b->x(), by);
     // The window ends below the buttons: only the kind's rows are shown,
@@ -134,7 +139,21 @@ void TDEditLabels::EditChange(int nr)
 {
     if (FFilling)
         return;
-    const QString text = Edit[nr - 1]->text();
+    QString text = Edit[nr - 1]->text();
+    if (text.size() > kCaptionSize) {
+        // Typed or pasted past the field's size: cut, never within a
+        // character, and said.
+        qsizetype keep = kCaptionSize;
+        if (text.at(keep - 1).isHighSurrogate())
+            --keep;
+        text.truncate(keep);
+        FFilling = true;
+        Edit[nr - 1]->setText(text);
+        FFilling = false;
+        LabelCut->setText(QStringLiteral("Die Beschriftung von Feld %1 wurde gekürzt: das Feld fasst %2 Zeichen.")
+                              .arg(nr)
+                              .arg(kCaptionSize));
+    }
     if (isFilm(FKind))
         SetFilmFreeLabel(nr, text);
     else if (isPerson(FKind))

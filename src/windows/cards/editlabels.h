@@ -25,6 +25,7 @@ public:
     QLabel *Label1; // the explanation
     QLabel *LabelFL, *LabelPers;
     QLabel *LabelNr[15];
+    QLabel *LabelCut; // says that a caption was cut to its field's size
     QLineEdit *Edit[15];
     TOzoCheck *CheckFL[15];
     TOzoCheck *CheckPers[15];

@@ -8,11 +8,16 @@
 #include "data/freefieldlinks.h"
 #include "engine/session.h"
 #include "engine/table.h"
+#include "engine/engineerror.h"
 #include "kit/msgboxmetal.h"
+#include "platform/filelock.h"
+#include "windows/cards/categorydialogs.h"
 
-#include <QDesktopServices>
+#include "kit/weblink.h"
+#include "platform/desktopopen.h"
 #include <QFileInfo>
 #include <QUrl>
+
 
 
 void InstallFreeFieldCaptions()
@@ -29,7 +34,7 @@ void InstallFreeFieldCaptions()
 void LoadDatabaseCategories()
 {
     CategoryTable = TCategoryTable{};
-    LoadCategories(CategoryFilePath(DBBase));
+    LoadCategories(CategoryFilePath(DBBase), CategoryTable, &CategoryFileBytes);
 }
 
 engine::Table *CaptionTable()
@@ -54,6 +59,20 @@ QString CurrentMediumKind()
     return f ? f->asString().left(6) : QString();
 }
 
+namespace {
+
+// Which files the captions were last read from or written to: another
+// file in place, another size or time means another program wrote it.
+QString g_captionFiles;
+
+QString captionFiles()
+{
+    return DBBase + QLatin1Char('|') + platform::fileStamp(CaptionTablePath(DBBase)) + QLatin1Char('|')
+           + platform::fileStamp(PersonLabelsPath(PersBase));
+}
+
+} // namespace
+
 bool LoadFreeFieldLabelsNow()
 {
     engine::Table *lab = CaptionTable();
@@ -61,8 +80,28 @@ bool LoadFreeFieldLabelsNow()
         return false;
     const bool ok = LoadFreeFieldLabels(*lab, DBBase, CurrentMediumKind(), PersonLabelsPath(PersBase),
                                         UserMessageSink());
+    g_captionFiles = captionFiles();
     ApplyAllFreeFieldLabels();
     return ok;
+}
+
+bool ReloadSharedFilesIfChanged()
+{
+    if (DBBase.isEmpty())
+        return false;
+    bool changed = ReloadCategoriesIfChanged();
+    if (captionFiles() != g_captionFiles) {
+        engine::Table *lab = CaptionTable();
+        try {
+            if (lab && lab->active() && lab->state() == engine::DataSetState::Browse)
+                lab->refresh();
+        } catch (const engine::EngineError &) {
+            // Read as it is; the next refresh tries again.
+        }
+        LoadFreeFieldLabelsNow();
+        changed = true;
+    }
+    return changed;
 }
 
 void ReloadMediumFreeFieldLabels()
@@ -77,7 +116,10 @@ bool SaveFreeFieldLabelsNow(const QString &set)
     engine::Table *lab = CaptionTable();
     if (!lab)
         return false;
-    return SaveFreeFieldLabels(*lab, DBBase, set, PersonLabelsPath(PersBase), UserMessageSink());
+    const bool saved = SaveFreeFieldLabels(*lab, DBBase, set, PersonLabelsPath(PersBase), UserMessageSink());
+    // What this program wrote is no change of another.
+    g_captionFiles = captionFiles();
+    return saved;
 }
 
 void ShowUserMessage(const TUserMessage &m)
@@ -100,13 +142,17 @@ void OpenLinkedFile(const QString &storedLink)
     if (storedLink.isEmpty())
         return;
     const QString path = ExpandLinkPath(storedLink);
-    int code = -1;
+    // A web address is the browser's, as the desktop would open it.
+    if (IsWebAddress(path)) {
+        OpenWebAddress(path);
+        return;
+    }
+    const auto tell = [](int code) {
+        AppMessage(OpenLinkErrorText(code), QStringLiteral("Fehler"), platform::MessageIcon::Error);
+    };
     const QFileInfo fi(path);
     if (!fi.exists())
-        code = QFileInfo(fi.absolutePath()).isDir() ? 2 : 3;
-    else if (!QDesktopServices::openUrl(QUrl::fromLocalFile(fi.absoluteFilePath())))
-        code = 11; // no program for it
-    const QString text = OpenLinkErrorText(code);
-    if (!text.isEmpty())
-        AppMessage(text, QStringLiteral("Fehler"), platform::MessageIcon::Error);
+        tell(QFileInfo(fi.absolutePath()).isDir() ? 2 : 3);
+    else if (!platform::openWithDesktop(QUrl::fromLocalFile(fi.absoluteFilePath()), [tell] { tell(11); }))
+        tell(11); // no program for it
 }

@@ -25,6 +25,11 @@ bool LoadFreeFieldLabelsNow();
 void ReloadMediumFreeFieldLabels();
 // Saves one caption set of the open database.
 bool SaveFreeFieldLabelsNow(const QString &set);
+// What another program on the same database changed: "KAT", the caption
+// table and the person captions file are read again when their files
+// changed on disk (the network refresh and the refresh button). True when
+// categories or captions were read again.
+bool ReloadSharedFilesIfChanged();
 
 // Shows a rule's message in the box it asks for (through the kit's presenter).
 void ShowUserMessage(const TUserMessage &m);

@@ -19,6 +19,8 @@ std::vector<TFreeFieldRow> AddFreeFieldRows(QWidget *panel, dbui::DataSource *so
         r.nr = nr;
         r.caption = new QLabel(panel);
         r.caption->setObjectName(l.captionName + QString::number(nr));
+        // A caption is the user's text, never mark-up; "&" marks its key.
+        r.caption->setTextFormat(Qt::PlainText);
         r.caption->setGeometry(l.caption.translated(at));
         r.combo = new dbui::DbComboBox(panel);
         r.combo->setObjectName(QStringLiteral("DBEF%1").arg(nr));

@@ -7,6 +7,7 @@
 #include "windows/main/mainform.h"
 #include "windows/cards/wfilm.h"
 #include "windows/cards/wpers.h"
+#include "windows/printing/pageprint.h"
 
 TWPers *BoundPersonCard(TMainform &f)
 {
@@ -51,4 +52,11 @@ void ReleasePersonCard()
 {
     delete WPers;
     WPers = nullptr;
+}
+
+void PrintPersonPagesOfGrid(TMainform &form, dbui::DbGrid &grid)
+{
+    TWPers *card = BoundPersonCard(form);
+    if (card->Table1 && card->Table1->active())
+        PrintPersonPages(grid, card->Table1, card->PageSource());
 }

@@ -7,6 +7,7 @@
 
 class TMainform;
 class TWPers;
+namespace dbui { class DbGrid; }
 
 // The person card's part of the lock, and its end before the tables go.
 void SyncPersonCardLock(bool editing);
@@ -15,3 +16,5 @@ void ReleasePersonCard();
 TWPers *BoundPersonCard(TMainform &form);
 // Shows the card rolled down, on the person of that name when given.
 void ShowPersonCard(TMainform &form, const QString &name = QString());
+// Person pages of the grid's selected or all rows, each read through the card.
+void PrintPersonPagesOfGrid(TMainform &form, dbui::DbGrid &grid);

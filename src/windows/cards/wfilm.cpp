@@ -31,6 +31,7 @@
 #include "windows/cards/wnotes.h"
 #include "windows/cards/cardhead.h"
 #include "windows/dialogs/windowparts.h"
+#include "windows/main/mainform.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -74,6 +75,7 @@ TWFilm::TWFilm(QWidget *parent) : tOzoFormMetal(parent)
         ShowFreeField(nr);
     Create();
     SetCaption(QStringLiteral("Filmdaten"));
+    RefuseFileDropsOutsideTargets(this);
 }
 
 TWFilm::~TWFilm()
@@ -91,6 +93,11 @@ void TWFilm::buildCard()
                                                                  QRect(420, 28, 288, 24));
     PZLabelKrtB = head.heading;
     LockButton1 = head.lock;
+    // The lock is the program's: it switches the write protection of all.
+    connect(LockButton1, &TPZSpeedButton::Click, this, [] {
+        if (Mainform)
+            Mainform->SpBReadOnlyClick();
+    });
     DBNavigator1 = head.navigator;
     // A film belongs to a medium: "+" adds the next film of the shown film's
     // medium (the main window's new-film command), not a film of no medium.
@@ -116,6 +123,7 @@ void TWFilm::buildCard()
     };
     QLabel *labelTitel = label(QStringLiteral("&Titel:"), QRect(12, 60, 80, 18));
     DBETitel = combo(QStringLiteral("DBETitel"), QStringLiteral("Titel"), QRect(96, 58, 380, 24));
+    DBETitel->link()->onTextTooLong = [this] { TitleTooLong(); };
     buddy(labelTitel, DBETitel);
     SpBTitelDoppelt = named(new TPZSpeedButton(this), QStringLiteral("SpBTitelDoppelt"));
     SpBTitelDoppelt->setGeometry(480, 58, 24, 24);
@@ -187,6 +195,7 @@ void TWFilm::buildCard()
     SpBExp = named(new TPZSpeedButton(this), QStringLiteral("SpBExp"));
     SpBExp->setGeometry(590, 88, 24, 24);
     SpBExp->setToolTip(QStringLiteral("Memo und Grafik separat einblenden"));
+    SpBExp->SetCaption(QStringLiteral("◫"));
     SpBExp->hide();
 
     connect(DBETitel, &dbui::DbComboBox::dropDown, this, [this] { DBETitelDropDown(); });
@@ -480,7 +489,7 @@ void TWFilm::keyPressEvent(QKeyEvent *e)
                 emit SpBWeb->Click();
             break;
         case Qt::Key_F12:
-            LockButton1->BlinkIfLocked();
+            emit LockButton1->Click();
             return;
         case Qt::Key_F8:
             ShowPersonWindow(QString());

@@ -281,7 +281,7 @@ void TWFilm::TitleTooLong()
 
 void TWFilm::ShowMemoWindow()
 {
-    if (!WMemo) {
+    ShowMemoWindowFor(DataSource1, [this] {
         TWMemoLinks links;
         links.filmSource = DataSource1;
         if (WPers)
@@ -291,9 +291,8 @@ void TWFilm::ShowMemoWindow()
                 Mainform->SpBReadOnlyClick();
         };
         links.mediaReadOnly = [this] { return !MediaTable || !MediaTable->active() || MediaTable->readOnly(); };
-        WMemo = CreateForm<TWMemo>(links);
-    }
-    WMemo->ShowFor(DataSource1);
+        return links;
+    });
 }
 
 void TWFilm::SpBExpClick()
@@ -330,7 +329,7 @@ bool TWFilm::cardKey(QObject *watched, QKeyEvent *e)
     }
     // The title holds only so many characters.
     if ((watched == DBETitel || watched == DBETitel->lineEdit()) && !e->text().isEmpty()
-        && e->text().at(0).isPrint() && mods != Qt::ControlModifier) {
+        && QChar::isPrint(e->text().toUcs4().value(0)) && mods != Qt::ControlModifier) {
         QChar key = e->text().at(0);
         QLineEdit *le = DBETitel->lineEdit();
         const bool replacing = le && le->hasSelectedText();
@@ -377,7 +376,8 @@ bool TWFilm::fieldEvent(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyPress && isAncestorOf(qobject_cast<QWidget *>(watched)))
         if (cardKey(watched, static_cast<QKeyEvent *>(event)))
             return true;
-    if (watched == DBMemo && event->type() == QEvent::MouseButtonDblClick) {
+    // A mouse click reaches the memo's viewport, not the memo itself.
+    if ((watched == DBMemo || watched == DBMemo->viewport()) && event->type() == QEvent::MouseButtonDblClick) {
         ShowMemoWindow();
         return true;
     }

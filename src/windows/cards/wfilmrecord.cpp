@@ -9,6 +9,7 @@
 #include "data/filmcard.h"
 #include "data/filmpersons.h"
 #include "data/freefieldlabels.h"
+#include "data/mediumcard.h"
 #include "dbui/datasource.h"
 #include "dbui/dbcombobox.h"
 #include "engine/engineerror.h"
@@ -276,6 +277,12 @@ void TWFilm::Table1BeforePost(engine::DataSet &ds)
         bool &b;
         ~Reset() { b = false; }
     } reset{m_posting};
+    // A length is never negative.
+    if (engine::Field *len = ds.findField(QStringLiteral("Len")); len && !len->isNull()) {
+        const QString negative = NegativeNumberProblem(len->asInteger(), len->displayLabel());
+        if (!negative.isEmpty())
+            engine::raise(engine::ErrInvalidValue, negative);
+    }
     if (ds.state() == engine::DataSetState::Insert && !IsFilmUnique()
         && kit::messageBox(QStringLiteral("Es existiert bereits ein Film mit diesem Titel und Untertitel in der "
                                           "Datenbank, Sie erfassen also anscheinend einen Film doppelt."),
@@ -379,8 +386,8 @@ void TWFilm::askLabelPrinted(const QString &kind, int nr, const QString &questio
         return;
     try {
         const TMediumNrPairCollection pairs = SingleMediumPairs(kind, nr);
-        if (TestPrintedFlag(*MediaTable, {&pairs, {}}, true, true))
-            AutoClearPrintedFlag(*MediaTable, {&pairs, {}}, question);
+        if (TestPrintedFlag(*MediaTable, {&pairs}, true, true))
+            AutoClearPrintedFlag(*MediaTable, {&pairs}, question);
     } catch (const engine::EngineError &e) {
         showEngineError(e);
     }
@@ -393,6 +400,11 @@ void TWFilm::DataSource1DataChange(engine::Field *field)
         UpdateFilmWindowCaption();
         return;
     }
+    // The drop-downs and their symbols show what the record now holds, also
+    // right after a choice that put the film into edit (which read it anew).
+    static const QStringList comboFields = {QStringLiteral("Kateg"), QStringLiteral("Ton"), QStringLiteral("Wertung")};
+    if (comboFields.contains(field->fieldName(), Qt::CaseInsensitive))
+        refreshCombos();
     if (LabelChanged || !editingState(Table1) || field->isCalculated())
         return;
     LabelChanged = LabelRelevantChange(field->fieldName(), CurrentLabelSettings(), MemoWasEmpty, NoAnhData,

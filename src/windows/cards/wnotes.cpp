@@ -97,6 +97,7 @@ TWNotes::TWNotes(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWi
     });
     for (int nr = 1; nr <= 5; ++nr)
         ShowFreeField(nr);
+    RefuseFileDropsOutsideTargets(this);
 }
 
 TWNotes::~TWNotes()
@@ -167,6 +168,7 @@ void TWNotes::build()
         const int nr = i + 1, y = 64 + i * 30;
         Label[i] = named(new QLabel(this), QStringLiteral("Label%1").arg(nr));
         Label[i]->setGeometry(8, y + 3, 120, 18);
+        Label[i]->setTextFormat(Qt::PlainText); // the user's caption, never mark-up
         Label[i]->setCursor(Qt::PointingHandCursor);
         Label[i]->installEventFilter(this);
         DBEF[i] = named(new dbui::DbComboBox(this), QStringLiteral("DBEF%1").arg(nr));
@@ -423,16 +425,15 @@ void TWNotes::DBMemoDblClick()
 {
     if (!DataSource1)
         return;
-    if (!WMemo) {
+    ShowMemoWindowFor(DataSource1, [this] {
         TWMemoLinks links;
         links.lockClick = [] {
             if (Mainform)
                 Mainform->SpBReadOnlyClick();
         };
         links.mediaReadOnly = [this] { return readOnly(); };
-        CreateForm<TWMemo>(links);
-    }
-    WMemo->ShowFor(DataSource1);
+        return links;
+    });
 }
 
 // ---- print, export, close ---------------------------------------------------------------------

@@ -39,11 +39,13 @@
 #include "windows/cards/cardhead.h"
 #include "windows/dialogs/windowparts.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QTabBar>
 
@@ -85,6 +87,7 @@ TWPers::TWPers(QWidget *parent) : tOzoFormMetal(parent)
     });
     Create();
     SetCaption(QStringLiteral("Personendaten"));
+    RefuseFileDropsOutsideTargets(this);
 }
 
 TWPers::~TWPers()
@@ -283,6 +286,7 @@ void TWPers::buildAttachments()
     DBMemo->setDataField(QStringLiteral("Memo"));
     DBMemo->setContextMenuPolicy(Qt::CustomContextMenu);
     DBMemo->installEventFilter(this);
+    DBMemo->viewport()->installEventFilter(this);
     connect(DBMemo, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
         QMenu menu(this);
         menu.setObjectName(QStringLiteral("PopupMemo"));
@@ -350,8 +354,15 @@ void TWPers::SetTables(engine::Table *persons, engine::Table *films)
         m_events.push_back(persons->beforeEdit.subscribe([this](engine::DataSet &ds) { Table1BeforeEdit(ds); }));
         m_events.push_back(persons->afterInsert.subscribe([this](engine::DataSet &ds) { Table1AfterInsert(ds); }));
         m_events.push_back(persons->afterOpen.subscribe([this](engine::DataSet &ds) { Table1AfterOpen(ds); }));
-        m_events.push_back(persons->afterClose.subscribe([this](engine::DataSet &) { ShowPersonSidePanel(0); }));
+        m_events.push_back(persons->afterClose.subscribe([this](engine::DataSet &) {
+            ShowPersonSidePanel(0);
+            clearFreeLists();
+        }));
     }
+    // A shared person table stays open while the films become another
+    // database's.
+    if (films)
+        m_events.push_back(films->afterOpen.subscribe([this](engine::DataSet &) { followTables(); }));
     SyncLock(persons && persons->active() && !persons->readOnly());
     showRecord();
 }
@@ -411,6 +422,19 @@ void TWPers::rebuildQueries()
         QueryNames->setSql(PersonListSql(SQLTableRef(Table1->tableName())));
     if (FilmTable && !FilmTable->tableName().isEmpty())
         QueryFilms->setSql(PersonFilmsSql(SQLTableRef(FilmTable->tableName()), PersonFilmFields()));
+}
+
+void TWPers::followTables()
+{
+    rebuildQueries();
+    if (ListMode != 0)
+        RefreshList();
+}
+
+void TWPers::clearFreeLists()
+{
+    for (dbui::DbComboBox *c : DBEF)
+        EmptyValueList(c);
 }
 
 void TWPers::ShowPersonSidePanel(int mode)
@@ -585,6 +609,8 @@ void TWPers::Table1BeforePost(engine::DataSet &ds)
         return;
     m_renamedFilms = 0;
     if (PersonNameTaken(*Table1, name, ds.state() == engine::DataSetState::Edit ? OldName : QString())) {
+        // The box takes the focus: the card's leaving must not post (and ask) again.
+        const QScopedValueRollback<bool> refusing(m_refusingName, true);
         kit::messageBox(DuplicatePersonMessage, QStringLiteral("Indexfehler"), kit::MsgButtons::Ok,
                         kit::BoxIcon::Warning);
         engine::abortSilently();
@@ -596,6 +622,8 @@ void TWPers::Table1BeforePost(engine::DataSet &ds)
 
 void TWPers::Table1AfterPost(engine::DataSet &)
 {
+    // A value just stored is offered on the next drop-down.
+    clearFreeLists();
     // The films that carried the old name show the new one at once.
     const bool renamed = m_renamedFilms > 0;
     m_renamedFilms = 0;
@@ -614,6 +642,7 @@ void TWPers::Table1AfterOpen(engine::DataSet &)
     Einfgen1->setEnabled(writable);
     GrafikLaden1->setEnabled(writable);
     RepairPersonPrimaryIndex(*Table1);
+    followTables();
 }
 
 void TWPers::DataSource1DataChange(engine::Field *field)
@@ -722,7 +751,8 @@ void TWPers::FormClose(TCloseAction &action)
 void TWPers::FormDeactivate()
 {
     tOzoFormMetal::FormDeactivate();
-    if (!m_modal)
+    // A box the card shows in the middle of its post is part of that post.
+    if (!m_modal && !m_refusingName && !QApplication::activeModalWidget())
         postPending();
 }
 
@@ -756,16 +786,16 @@ void TWPers::keyPressEvent(QKeyEvent *e)
 
 bool TWPers::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == DBMemo && event->type() == QEvent::MouseButtonDblClick) {
-        if (!WMemo) {
+    // A mouse click reaches the memo's viewport, not the memo itself.
+    if ((watched == DBMemo || watched == DBMemo->viewport()) && event->type() == QEvent::MouseButtonDblClick) {
+        ShowMemoWindowFor(DataSource1, [this] {
             TWMemoLinks links;
             links.personSource = DataSource1;
             links.filmSource = WFilm ? WFilm->DataSource1 : nullptr;
             links.lockClick = [this] { emit LockButton1->Click(); };
             links.mediaReadOnly = [this] { return !Table1 || !Table1->active() || Table1->readOnly(); };
-            WMemo = CreateForm<TWMemo>(links);
-        }
-        WMemo->ShowFor(DataSource1);
+            return links;
+        });
         return true;
     }
     if (watched == DBImage1 && (event->type() == QEvent::ContextMenu || event->type() == QEvent::MouseButtonDblClick)) {

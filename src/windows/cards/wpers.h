@@ -139,6 +139,10 @@ private:
     void buildAttachments();
     void buildList();
     void rebuildQueries();
+    // The tables were opened again (another database, a restore): the side
+    // list's statements and the value lists follow them.
+    void followTables();
+    void clearFreeLists();
     void showRecord();
     bool female() const;
     bool postPending();
@@ -146,6 +150,7 @@ private:
     // The file-link target of free field nr (menu and file drops).
     TFreeFieldLinkTarget linkTarget(int nr);
     bool m_modal = false;
+    bool m_refusingName = false; // the duplicate-name box is up
     int m_labelsId = -1;
     int m_plainWidth = 0;
     int m_renamedFilms = 0; // films the running post renamed the person in

@@ -4,6 +4,7 @@
 #include "app/settings.h"
 #include "data/backup.h"
 #include "data/database.h"
+#include "data/upwarddoors.h"
 #include "engine/table.h"
 #include "kit/enterexitbutton.h"
 #include "kit/help.h"
@@ -11,6 +12,7 @@
 #include "kit/msgboxmetal.h"
 #include "kit/presenter.h"
 #include "kit/waitbox.h"
+#include "windows/cards/freefieldcaptions.h"
 #include "windows/dialogs/dialogparts.h"
 
 #include <QDir>
@@ -35,6 +37,13 @@ QString withoutSeparator(QString s)
 bool databaseOpen()
 {
     return DBTables.Table1 && DBTables.Table1->active() && !DBBase.isEmpty();
+}
+
+// Whether the copy goes over the database that is open.
+bool overOpenDatabase(const QString &target)
+{
+    return databaseOpen()
+        && QFileInfo(withoutSeparator(DBBase)).absoluteFilePath() == QFileInfo(target).absoluteFilePath();
 }
 
 QString lastFolder;
@@ -162,6 +171,11 @@ bool BackupDatabase(const QString &source, const QString &target, bool *declined
 {
     if (declined)
         *declined = false;
+    // A copy over the open database replaces everything loaded from it: the
+    // windows that read its tables let go of them first.
+    const bool overOpen = overOpenDatabase(target);
+    if (overOpen && UpwardDoors.Database.LeaveDatabase && !UpwardDoors.Database.LeaveDatabase())
+        return false;
     TWaitbox *wait = ShowWaitBox(QStringLiteral("Kopieren der Datenbank läuft..."), QStringLiteral("Vorbereiten..."));
     CloseDatabaseTables();
     const qint64 need = BackupNeed(source);
@@ -211,7 +225,13 @@ bool BackupDatabase(const QString &source, const QString &target, bool *declined
                                &error);
     }
     SetWaitBoxText(wait, QStringLiteral("Fertigstellen..."));
+    // The categories first, so that the cards show the restored ones as the
+    // tables open; the captions need the caption table open.
+    if (ok && overOpen)
+        LoadDatabaseCategories();
     const QString reopenError = ReopenDatabaseTables();
+    if (ok && overOpen)
+        LoadFreeFieldLabelsNow();
     CloseWaitBox(wait);
     if (!error.isEmpty())
         ShowMetalMessage(QStringLiteral("Fehler"), error, true);

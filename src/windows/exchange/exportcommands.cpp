@@ -24,9 +24,30 @@ const QString TableQuestion = QStringLiteral(
 
 bool report(bool ok, const QString &error)
 {
-    if (!ok)
+    // A failure without a text is the user's own cancel.
+    if (!ok && !error.isEmpty())
         ShowMetalMessage(QStringLiteral("Fehler"), error, true);
     return ok;
+}
+
+// Values the chosen code page cannot hold are never turned into '?' unseen:
+// the user chooses UTF-8 instead, the '?', or no file.
+ExportLossChoice askLosses(const ExportLosses &losses)
+{
+    const QString text =
+        QStringLiteral("%1 %2 Zeichen, die der gewählte Zeichensatz nicht darstellen kann, zuerst:\r\"%3\"\r"
+                       "Im gewählten Zeichensatz stünde an ihrer Stelle ein \"?\".\r\r"
+                       "Soll die Datei stattdessen im Zeichensatz UTF-8 geschrieben werden, der alle Zeichen "
+                       "enthält (\"Ja\"), oder mit \"?\" an Stelle dieser Zeichen (\"Nein\")?")
+            .arg(losses.values)
+            .arg(losses.values == 1 ? QStringLiteral("Wert enthält") : QStringLiteral("Werte enthalten"))
+            .arg(losses.first.left(200));
+    switch (kit::messageBox(text, QStringLiteral("Zeichensatz"), kit::MsgButtons::YesNoCancel,
+                            kit::BoxIcon::Question)) {
+    case mrYes: return ExportLossChoice::Utf8;
+    case mrNo: return ExportLossChoice::Replace;
+    default: return ExportLossChoice::Cancel;
+    }
 }
 
 // The source to read: the set itself, or the copy of a shown query.
@@ -70,12 +91,13 @@ QList<ExportColumn> ExportColumnsOf(const dbui::DbGrid &grid)
 bool ExecTableExport(QWidget *owner, engine::DataSet &set, const dbui::DbGrid &grid, ExportSource source,
                      const TableExportContext &context, const MediaFilter &mediaFilter)
 {
-    const auto options = chosenOptions<TDTabExport>(owner, [&](TDTabExport &d) {
+    auto options = chosenOptions<TDTabExport>(owner, [&](TDTabExport &d) {
         d.SetWebSearchAvailable(bool(context.webSearchLinks));
         return ExecTabExportDialog(d, source == ExportSource::MediaGrid && context.films);
     });
     if (!options)
         return false;
+    options->askLosses = askLosses;
     SourceCopy src(set);
     if (!src.set)
         return report(false, src.error);
@@ -88,9 +110,10 @@ bool ExecTableExport(QWidget *owner, engine::DataSet &set, const dbui::DbGrid &g
 bool ExecListExport(QWidget *owner, engine::DataSet &set, bool isStandardList, bool isFilmList, bool singleLine,
                     const ListExportContext &context, const MediaFilter &mediaFilter, int filterMinutes)
 {
-    const auto options = chosenOptions<TDListExport>(owner, [](TDListExport &d) { return ExecListExportDialog(d); });
+    auto options = chosenOptions<TDListExport>(owner, [](TDListExport &d) { return ExecListExportDialog(d); });
     if (!options)
         return false;
+    options->askLosses = askLosses;
     SourceCopy src(set);
     if (!src.set)
         return report(false, src.error);
@@ -107,11 +130,12 @@ bool ExecAttachmentExport(QWidget *owner, AttachmentKind kind, engine::DataSet &
                           const AttachmentExportContext &context,
                           const std::function<void(QString &caption, QStringList &films)> &personFilms)
 {
-    const auto options = chosenOptions<TDAnhExport>(owner, [&](TDAnhExport &d) {
+    auto options = chosenOptions<TDAnhExport>(owner, [&](TDAnhExport &d) {
         return ExecAnhExportDialog(d, kind == AttachmentKind::Film, kind == AttachmentKind::Person && personFilms);
     });
     if (!options)
         return false;
+    options->askLosses = askLosses;
     AttachmentExportContext ctx = context;
     if (options->personFilms && personFilms)
         personFilms(ctx.filmsCaption, ctx.films);

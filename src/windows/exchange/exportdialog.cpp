@@ -61,8 +61,10 @@ TExportDialog::TExportDialog(QWidget *parent, const Layout &layout)
         req.defaultSuffix = FSuffix;
         req.parent = this;
         const QString f = kit::chooseFile(req);
-        if (!f.isEmpty())
+        if (!f.isEmpty()) {
             SetFileName(f);
+            RememberExportFolder(f);
+        }
     });
     connect(BitBtnOK, &QPushButton::clicked, this, [this] { done(mrOk); });
     connect(BitBtnCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
@@ -90,8 +92,29 @@ bool ExecExportDialog(TExportDialog &dialog)
     return r == mrOk && !dialog.FileName().isEmpty();
 }
 
+namespace {
+QString &lastExportFolder()
+{
+    static QString folder;
+    return folder;
+}
+} // namespace
+
 QString ExportStartFolder()
 {
+    // Only a folder that exists: the save dialog takes a missing one for the
+    // file's name (a fresh home has no "Documents", a German desktop calls
+    // it "Dokumente").
+    const QString last = lastExportFolder();
+    if (!last.isEmpty() && QFileInfo(last).isDir())
+        return last;
     const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return docs.isEmpty() ? QDir::homePath() : docs;
+    if (!docs.isEmpty() && QFileInfo(docs).isDir())
+        return docs;
+    return QDir::homePath();
+}
+
+void RememberExportFolder(const QString &fileName)
+{
+    lastExportFolder() = QFileInfo(fileName).absolutePath();
 }

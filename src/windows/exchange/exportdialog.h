@@ -53,6 +53,8 @@ private:
 // Runs an export dialog modally; true when it was closed with OK and a file.
 bool ExecExportDialog(TExportDialog &dialog);
 
-// The user's documents folder, where the save dialog starts (the program
-// folder may be read-only).
+// Where the save dialog starts: the folder last chosen for an export, else
+// the user's documents folder where it exists, else the home folder (the
+// program folder may be read-only).
 QString ExportStartFolder();
+void RememberExportFolder(const QString &fileName);

@@ -12,6 +12,8 @@
 #include "windows/dialogs/dialogparts.h"
 #include "windows/labels/sheetpreviewbox.h"
 
+#include "platform/textfile.h"
+
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
@@ -183,8 +185,15 @@ bool TDEtiKind::Apply()
 std::unique_ptr<engine::Table> OpenUserLabelsTableOrSay(engine::Session &session, bool readOnly)
 {
     std::unique_ptr<engine::Table> t = OpenUserLabelsTable(session, readOnly);
-    if (!t)
-        ShowMetalMessage(QStringLiteral("Fehler"), UserLabelsOpenFailedText);
+    if (!t) {
+        const QString path = UserLabelsTablePath();
+        const QString why = !QFileInfo::exists(path) ? QStringLiteral("Die Datei fehlt.")
+                            : readOnly              ? QString()
+                                                    : platform::whyNotWritable(path);
+        ShowMetalMessage(QStringLiteral("Fehler"), UserLabelsOpenFailedText
+                                                       + QStringLiteral("\\lbDatei: \"%1\"").arg(path)
+                                                       + (why.isEmpty() ? QString() : QStringLiteral("\\lb") + why));
+    }
     return t;
 }
 

@@ -23,6 +23,8 @@
 #include "windows/labels/sheetpreviewbox.h"
 
 #include <QComboBox>
+#include "platform/textfile.h"
+
 #include <QFileInfo>
 #include <QLabel>
 #include <QPageSetupDialog>
@@ -175,6 +177,7 @@ TDZFSetup::TDZFSetup(QWidget *parent) : tOzoFormMetal(parent)
 
     BitBtnOK = MakeDialogButton(this, "BitBtnOK", ibkOK, QRect(384, 384, 100, 25), QString());
     BitBtnOK->setDefault(true);
+    BitBtnOK->ModalResult = mrNone; // OK closes only what could be stored
     BitBtnCancel = MakeDialogButton(this, "BitBtnCancel", ibkCancel, QRect(492, 384, 100, 25), QString());
 
     LoadSheetValues();
@@ -396,7 +399,13 @@ bool TDZFSetup::Apply()
         } catch (const engine::Abort &) {
             return false; // refused with a message: the user mends the row first
         } catch (const std::exception &e) {
-            ShowMetalMessage(QStringLiteral("Datenbank-Fehler"), QString::fromUtf8(e.what()));
+            // The row stays as typed, the dialog open.
+            const QString path = UserLabelsTablePath();
+            const QString why = platform::whyNotWritable(path);
+            ShowMetalMessage(QStringLiteral("Datenbank-Fehler"),
+                             QStringLiteral("Das eigene Etikettenformat konnte nicht in der Datei \"%1\" gespeichert "
+                                            "werden: %2")
+                                 .arg(path, why.isEmpty() ? QString::fromUtf8(e.what()) : why));
             return false;
         }
     }

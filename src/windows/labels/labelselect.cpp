@@ -103,6 +103,7 @@ TDDrckSelect::TDDrckSelect(const TLabelSelectContext &ctx, QWidget *parent)
     connect(BtnFindNotPrinted, &QPushButton::clicked, this, [this] { ExecFindNotPrinted(this); });
     connect(BtnKind, &QPushButton::clicked, this, [this] { KindClick(); });
     connect(BtnPrintList, &QPushButton::clicked, this, [this] { PrintListClick(); });
+    BtnClose->SetCancel(true); // Escape closes the window as it does the other tool windows
     connect(BtnClose, &QPushButton::clicked, this, &QWidget::close);
     connect(ListBox1, &QListWidget::currentRowChanged, this, [this] { UpdateButtons(); });
     Create();
@@ -239,8 +240,8 @@ void TDDrckSelect::SofortClick()
     if (!PrintCurrentMediumLabel(*media, m_ctx.filmTablePath, this) || PFSetNever)
         return;
     const TMediumNrPairCollection pairs = SingleMediumPairs(kind, nr);
-    if (!TestPrintedFlag(*media, {&pairs, {}}, true))
-        AutoSetPrintedFlag(*media, {&pairs, {}}, PrintedOneQuestion);
+    if (!TestPrintedFlag(*media, {&pairs}, true))
+        AutoSetPrintedFlag(*media, {&pairs}, PrintedOneQuestion);
 }
 
 void TDDrckSelect::SpaeterClick()
@@ -336,8 +337,8 @@ void TDDrckSelect::PrintListClick()
     TMediumNrPairCollection printed;
     for (int k : r.drawn)
         printed.AddPair(m_items[itemOf[k]].Medium, m_items[itemOf[k]].Nr);
-    if (!printed.isEmpty() && !TestPrintedFlag(*media, {&printed, {}}, true))
-        AutoSetPrintedFlag(*media, {&printed, {}}, PrintedAllQuestion);
+    if (!printed.isEmpty() && !TestPrintedFlag(*media, {&printed}, true))
+        AutoSetPrintedFlag(*media, {&printed}, PrintedAllQuestion);
 }
 
 TDDrckSelect *EnsurePrintSelection(const TLabelSelectContext &ctx, QWidget *owner)

@@ -59,7 +59,8 @@
 #include "windows/dialogs/windowparts.h"
 #include "windows/main/wimportrunning.h"
 
-#include <QDesktopServices>
+#include "kit/weblink.h"
+#include "platform/desktopopen.h"
 #include <QGuiApplication>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -157,7 +158,12 @@ TMainCommands::TMainCommands(TMainform &form, TMainMenus &menus) : QObject(&form
     wire("FilmKarteikarte1", [&f] { f.ShowFilmCard(0, true, false); });
     for (int n = 1; n <= 5; ++n) {
         m_menus.Wire(QStringLiteral("FilmKarte%1").arg(n), [&f, n] { f.ShowFilmCard(f.SlotFilmNr[size_t(n - 1)], true, false); });
-        m_menus.Wire(QStringLiteral("AnhFilm%1").arg(n), [&f, n] { f.ShowFilmCard(f.SlotFilmNr[size_t(n - 1)], false, true); });
+        // The slot's notes button opens the same film's attachment pages.
+        const auto attachments = [&f, n] { f.ShowFilmCard(f.SlotFilmNr[size_t(n - 1)], false, true); };
+        m_menus.Wire(QStringLiteral("AnhFilm%1").arg(n), attachments);
+        TPZSpeedButton *notes = f.SpBNotes[size_t(n - 1)];
+        notes->setEnabled(true);
+        connect(notes, &TPZSpeedButton::Click, this, attachments);
     }
     // The person card and the person file.
     wire("PersonenKarteikarte1", [&f] { ShowPersonCard(f); });
@@ -362,14 +368,21 @@ void TMainCommands::CounterModeClick(bool atts)
 void TMainCommands::OpenManualPdf()
 {
     const QString path = ProgDir + QStringLiteral("Etikettendruck.pdf");
-    if (!QFileInfo::exists(path) || !QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
-        AppMessage(QStringLiteral("Fehler beim Öffnen der PDF-Datei!"), QStringLiteral("Fehler!"),
+    const auto fail = [path](const QString &why) {
+        AppMessage(QStringLiteral("Fehler beim Öffnen der PDF-Datei!\r%1").arg(why), QStringLiteral("Fehler!"),
                    platform::MessageIcon::Error);
+    };
+    const QString noViewer =
+        QStringLiteral("Für die Datei \"%1\" ließ sich kein Programm starten, das PDF-Dateien anzeigt.").arg(path);
+    if (!QFileInfo(path).isFile())
+        fail(QStringLiteral("Die Datei \"%1\" fehlt.").arg(path));
+    else if (!platform::openWithDesktop(QUrl::fromLocalFile(path), [fail, noViewer] { fail(noViewer); }))
+        fail(noViewer);
 }
 
 void TMainCommands::OpenWebPage(const QString &url)
 {
-    QDesktopServices::openUrl(QUrl(url));
+    OpenWebAddress(url);
 }
 
 // ---- the film table under the card -------------------------------------------------------

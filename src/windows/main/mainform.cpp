@@ -2,6 +2,7 @@
 #include "windows/main/mainformparts.h"
 
 #include "windows/main/mainquicksearch.h"
+#include "app/appmessage.h"
 #include "app/settings.h"
 #include "app/startup.h"
 #include "data/database.h"
@@ -216,6 +217,11 @@ void TMainform::bindEvents()
         engine::Field *len = ds.findField(QStringLiteral("Len"));
         engine::Field *lent = ds.findField(QStringLiteral("Verleihdatum"));
         engine::Field *back = ds.findField(QStringLiteral("Rueckgabedatum"));
+        if (engine::Field *nr = ds.findField(QStringLiteral("Nr")); nr && !nr->isNull()) {
+            const QString negative = NegativeNumberProblem(nr->asInteger(), nr->displayLabel());
+            if (!negative.isEmpty())
+                engine::raise(engine::ErrInvalidValue, negative);
+        }
         const QString problem = MediumInputProblem(len && !len->isNull() ? len->asInteger() : 0,
                                                    lent ? lent->asDate() : QDate(), back ? back->asDate() : QDate(),
                                                    len ? len->displayLabel() : QString(),
@@ -336,6 +342,9 @@ void TMainform::FormShow()
         const QScopedValueRollback<bool> hold(m_holdViews, true);
         if (start.Use)
             OpenDatabaseTablesAtStart(start.Base, start.PersBase);
+        else if (!start.MissingFolder.isEmpty())
+            AppMessage(MissingDatabaseFolderText(CmdFirstArg), QStringLiteral("Fehler"),
+                       platform::MessageIcon::Error);
         LoadFreeQueryMenu();
         Menus->ShowFreeQueryMenu();
         if (NetworkMode) {
@@ -452,6 +461,10 @@ QPixmap TMainform::NotesPicture(const QString &name) const
 
 void TMainform::NetRefreshTimer()
 {
+    // Another program's categories and captions; never under an open
+    // dialog, whose edits are the user's.
+    if (!QApplication::activeModalWidget())
+        ReloadSharedFilesIfChanged();
     for (engine::Table *t : {FilmTable.get(), Table2.get(), PersTable.get(), Table1.get(), Table11.get()}) {
         if (!isBrowsing(t))
             continue;
@@ -467,6 +480,7 @@ void TMainform::NetRefreshTimer()
 
 void TMainform::NavRefreshClick()
 {
+    ReloadSharedFilesIfChanged();
     for (engine::Table *t : {Table1.get(), Table11.get(), FilmTable.get(), Table2.get(), PersTable.get()})
         if (t->active())
             t->refresh();

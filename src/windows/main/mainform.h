@@ -4,7 +4,7 @@
 // that reopens the record tables writable; the remaining-time filter; the
 // network refresh. It also holds what start-up and the database commands
 // need: the data sets, the password event, the first show and the close.
-// Until the film and person cards exist, their tables live here too.
+// The film and person cards' tables live here too; the cards are bound to them.
 #pragma once
 
 #include "data/maindatasets.h"

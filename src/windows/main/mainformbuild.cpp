@@ -24,32 +24,9 @@
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
-#include <QValidator>
 #include <QToolButton>
 
 using namespace mainparts;
-
-namespace {
-
-// Digits only (none at all too): what the pattern "[0-9]*" accepts, told
-// without a pattern to compile when the first value is shown.
-class DigitsValidator : public QValidator
-{
-public:
-    using QValidator::QValidator;
-    State validate(QString &input, int &pos) const override
-    {
-        for (const QChar c : std::as_const(input)) {
-            if (c < u'0' || c > u'9') {
-                pos = int(input.size());
-                return Invalid;
-            }
-        }
-        return Acceptable;
-    }
-};
-
-} // namespace
 
 void TMainform::buildToolBar()
 {
@@ -164,17 +141,17 @@ void TMainform::buildCard()
     ButtPPPSN->SetKind(ibkPPP);
     ButtPPPSN->setGeometry(320, 10, 23, 23);
     ButtPPPSN->setToolTip(QStringLiteral("Seriennummer der eingelegten Disc lesen"));
-    ButtPPPSN->setEnabled(false); // reading a disc's serial number comes with its dialog
+    ButtPPPSN->setEnabled(false); // enabled where its command is wired (TMainCommands)
     SpBNotesK = makeSpeed(PanelKrt, "SpBNotesK", QRect(544, 6, 30, 30), QStringLiteral("NONOTES"),
                           QStringLiteral("Anhänge des Mediums (F6)"));
-    SpBNotesK->setEnabled(false); // the attachment window comes with its own part
+    SpBNotesK->setEnabled(false); // enabled where the attachment window is hooked in (HookNotesWindow)
 
     LabelLen = makeLabel(PanelKrt, "LabelLen", QStringLiteral("&Länge:"), QRect(12, 45, 56, 18));
     DBLen = edit("DBLen", "Len", QRect(70, 42, 52, 23));
     LabelLen->setBuddy(DBLen);
-    // Number and length take digits only (a length is never negative).
-    for (dbui::DbEdit *e : {DBNr, DBLen})
-        e->setValidator(new DigitsValidator(e));
+    // Number and length take what the field takes: anything else is refused
+    // with its message when it is written, never filtered unseen; a negative
+    // length or number is refused at the post.
     LabelMin = makeLabel(PanelKrt, "LabelMin", QStringLiteral("min"), QRect(126, 45, 26, 18));
     LabelRest = makeLabel(PanelKrt, "LabelRest", QStringLiteral("Rest:"), QRect(170, 45, 36, 18));
     DBTRest = named(new dbui::DbText(PanelKrt), "DBTRest");
@@ -253,7 +230,7 @@ void TMainform::buildSlots()
         connect(Film[s], &TPZSpeedButton::Click, this, [this, s] { ImageClick(s + 1); });
         SpBNotes[s] = makeSpeed(PanelKrt, notesNames[s], QRect(488, y + 3, 24, 24), QStringLiteral("NONOTES"),
                                 QStringLiteral("Anhänge des Films"));
-        SpBNotes[s]->setEnabled(false); // the film card's attachment pages come with the film card
+        SpBNotes[s]->setEnabled(false); // enabled where the film card's commands are wired (TMainCommands)
         if (s < 4) {
             SpBSplitFree[s] = makeSpeed(PanelKrt, splitNames[s], QRect(516, y + 3, 24, 24),
                                         QStringLiteral("SPBSPLIT"), QStringLiteral("Freien Bereich aufteilen"));

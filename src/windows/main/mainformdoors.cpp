@@ -6,13 +6,47 @@
 #include "data/upwarddoors.h"
 #include "dbui/dbcombobox.h"
 #include "exchange/oldimport.h"
+#include "windows/cards/categorydialogs.h"
 #include "windows/cards/freeareadialogs.h"
 #include "windows/cards/freefieldcaptions.h"
 #include "windows/main/mainmenus.h"
 #include "windows/main/mainquicksearch.h"
 #include "windows/labels/prevform2.h"
 
+#include "dbui/errorsink.h"
+#include "engine/query.h"
+#include "windows/labels/labellist.h"
+#include "windows/labels/labelselect.h"
+#include "windows/queries/queryform.h"
+
 #include <QLabel>
+
+namespace {
+
+// The windows that read the tables of the database being left: the query
+// window posts a pending edit of its result and closes (with its chart and
+// label list), the label list over the card's media closes, and the print
+// selection lets go of the media it collected there. False when the query
+// window's post is refused: it stays, with its input.
+bool leaveDatabaseWindows(TMainform &main)
+{
+    if (QueryForm) {
+        engine::Query *q = QueryForm->Query1.get();
+        if (q->active() && (q->state() == engine::DataSetState::Edit || q->state() == engine::DataSetState::Insert)
+            && !dbui::guarded([q] { q->post(); }))
+            return false;
+        QueryForm->close();
+    }
+    CloseLabelListOf(main.DataSource1);
+    if (DDrckSelect) {
+        CloseLabelListOf(DDrckSelect->DataSource1);
+        DDrckSelect->ClearList();
+        DDrckSelect->close();
+    }
+    return true;
+}
+
+} // namespace
 
 void TMainform::FillUpwardDoors()
 {
@@ -20,13 +54,18 @@ void TMainform::FillUpwardDoors()
     // Captions and categories follow the open database.
     db.CreateCategoryDialog = [] { LoadDatabaseCategories(); };
     db.FreeCategoryDialog = [] {};
-    db.LoadFreeFieldCaptions = [] { LoadFreeFieldLabelsNow(); };
+    db.LoadFreeFieldCaptions = [] {
+        // With the tables open, a recode a kill cut short is completed.
+        ReloadCategoriesIfChanged();
+        LoadFreeFieldLabelsNow();
+    };
     db.SetEditing = [this](bool on) { SetEditing(on); };
     // Opening an old database's table imports it first.
     db.ImportOldDatabase = [](const QString &name, bool oldest) { return ImportOldDatabaseFile(name, oldest); };
     // A database command closes the result panel and its queries first: they
     // read the files of the database that is about to go.
     db.BeforeDatabaseCommand = [this] { QuickSearchPart->SetQuickSearchMode(0); };
+    db.LeaveDatabase = [this] { return leaveDatabaseWindows(*this); };
     // The preview shows the first medium of the database now open.
     db.AdjustLabelPreview = [] { UpdatePreviewSize(); };
     // The guided tour after a new database or an import; the lock button
@@ -60,6 +99,7 @@ void TMainform::EmptyUpwardDoors()
     TDatabaseDoors &db = UpwardDoors.Database;
     db.SetEditing = nullptr;
     db.BeforeDatabaseCommand = nullptr;
+    db.LeaveDatabase = nullptr;
     db.NewDatabaseTour = nullptr;
     db.ImportTour = nullptr;
     db.LockButtonHint = nullptr;

@@ -203,7 +203,7 @@ void TMainform::DataSource1DataChange(engine::Field *field)
     if ((!field && (state == engine::DataSetState::Browse || state == engine::DataSetState::Insert))
         || is("Medium") || is("SN"))
         updateKindControls();
-    // 2. The attachment window follows: it comes with its own part.
+    // 2. The attachment window follows the media table itself (FollowMediaTable).
     // 3. A first lending.
     if (is("Verliehen") && !field->asString().trimmed().isEmpty() && ErsterVerleih && !m_programWrites)
         firstLendingHints();

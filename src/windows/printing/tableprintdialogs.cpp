@@ -6,6 +6,7 @@
 #include "kit/presenter.h"
 #include "windows/dialogs/dialogparts.h"
 #include "windows/labels/labelprint.h"
+#include "windows/printing/printjob.h"
 #include "windows/printing/tableprintjob.h"
 
 #include <QFontDialog>
@@ -162,6 +163,9 @@ TDListDrckEinst::TDListDrckEinst(QWidget *parent) : tOzoFormMetal(parent)
     Btn36 = MakeDialogButton(p, "Btn36", ibkOther, QRect(146, 43, 50, 25), QStringLiteral("36"));
     connect(Btn54, &QPushButton::clicked, this, [this] { SpinEdit->setValue(54); });
     connect(Btn36, &QPushButton::clicked, this, [this] { SpinEdit->setValue(36); });
+    LabelLinesFit = MakeDialogLabel(p, QStringLiteral("LabelLinesFit"), QString(), QRect(10, 80, 420, 36));
+    LabelLinesFit->setWordWrap(true);
+    connect(SpinEdit, &QSpinBox::valueChanged, this, [this] { EnableControls(); });
     CheckAuto->OnStateChange = [this](QObject *) { EnableControls(); };
 
     p = page(PageControl1, "TabMedia", QStringLiteral("Medienliste"));
@@ -206,6 +210,15 @@ void TDListDrckEinst::EnableControls()
     Btn54->setEnabled(manual);
     Btn36->setEnabled(manual);
     SpinConstSpAnz->setEnabled(RadConstSpAnz->Checked());
+    // A number larger than the page of the printer holds: the job prints
+    // only what fits, and says so here.
+    const int fit = TablePrintLinesThatFit(PrinterTableGeometry(ProgramPrinter()), FontNameOrArial(EditFont->text()));
+    const bool tooMany = manual && SpinEdit->value() > fit;
+    LabelLinesFit->setText(tooMany ? QStringLiteral("Auf eine Seite des eingestellten Druckers passen nur %1 Zeilen; "
+                                                    "es werden je Seite nur so viele gedruckt.")
+                                         .arg(fit)
+                                   : QString());
+    LabelLinesFit->setVisible(tooMany);
 }
 
 void TDListDrckEinst::LoadSettings()

@@ -5,6 +5,7 @@
 #include "kit/oberformmetal.h"
 
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QSpinBox;
 class QTabWidget;
@@ -46,6 +47,7 @@ public:
     TOzoCheck *CheckAuto;
     QSpinBox *SpinEdit;
     TOzoNewButton *Btn54, *Btn36;
+    QLabel *LabelLinesFit; // shown while the number is more than a page holds
     TOzoCheck *RadVarSpAnz, *RadConstSpAnz;
     QSpinBox *SpinConstSpAnz;
     TOzoCheck *RadioButton1, *RadioButton2, *RadioButton3, *RadioButton4, *RadioButton5;

@@ -251,6 +251,15 @@ TTablePrintStyle TablePrintStyleFromSettings(int linesPerPage, bool twoLines, bo
     return s;
 }
 
+TTablePrintGeometry PrinterTableGeometry(QPrinter &printer)
+{
+    const QPageLayout pl = printer.pageLayout();
+    const QRect px = pl.fullRectPixels(printer.resolution());
+    const QRectF mm = pl.fullRect(QPageLayout::Millimeter);
+    return PrinterTableGeometry(px.width(), qRound(mm.width()), px.height(), qRound(mm.height()),
+                                pl.orientation() == QPageLayout::Landscape);
+}
+
 TListRow ReadListRow(engine::DataSet &set, bool standard, bool films)
 {
     return ListRowReader(set, standard, films).read(-1);
@@ -334,13 +343,9 @@ bool PrintDataSetTable(engine::DataSet &set, const dbui::DbGrid *grid, bool stan
     }
     StartPrintProgress();
 
-    const QPageLayout pl = printer.pageLayout();
-    const QRect px = pl.fullRectPixels(printer.resolution());
-    const QRectF mm = pl.fullRect(QPageLayout::Millimeter);
-    const bool landscape = pl.orientation() == QPageLayout::Landscape;
-    const TTablePrintGeometry g
-        = PrinterTableGeometry(px.width(), qRound(mm.width()), px.height(), qRound(mm.height()), landscape);
-    TTablePrintStyle style = TablePrintStyleFromSettings(TablePrintLinesPerPage(LPP, g.heightMm, landscape),
+    const TTablePrintGeometry g = PrinterTableGeometry(printer);
+    // No more lines a page than the page holds, whatever the setting says.
+    TTablePrintStyle style = TablePrintStyleFromSettings(TablePrintLinesPerPage(LPP, g.heightMm, g.landscape),
                                                          !oneLine && !table, films && !table);
     style.filmsHaveLen = true;
     style.filmsHaveKateg = true;

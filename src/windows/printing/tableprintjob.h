@@ -45,6 +45,8 @@ TListRow ReadListRowAt(engine::DataSet &set, int row, bool standard, bool films)
 
 // The settings of the list printing as a style (the lines per page given).
 TTablePrintStyle TablePrintStyleFromSettings(int linesPerPage, bool twoLines, bool films);
+// The page of a table or list job on the program's printer.
+TTablePrintGeometry PrinterTableGeometry(QPrinter &printer);
 
 // "Tabelle / Liste drucken": table allowed, table forced, film list; gives
 // the choice. True on OK.

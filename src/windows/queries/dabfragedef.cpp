@@ -7,10 +7,12 @@
 #include "kit/msgboxmetal.h"
 #include "kit/presenter.h"
 #include "kit/textfit.h"
+#include "platform/textfile.h"
 #include "query/storedquery.h"
 #include "windows/dialogs/dialogparts.h"
 #include "windows/queries/dquerykind.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QLabel>
@@ -96,16 +98,16 @@ TDAbfrageDef::TDAbfrageDef(QWidget *parent) : tOzoFormMetal(parent)
     BitBtn1->setToolTip(QStringLiteral("OK (Abfrage ausführen)"));
     BitBtn8 = MakeDialogButton(this, "BitBtn8", ibkOther, QRect(114, y3, 60, 28), QStringLiteral("DML!"));
     BitBtn8->setToolTip(QStringLiteral("SQL-(DML-)Befehl ausführen!"));
-    BitBtn3 = MakeDialogButton(this, "BitBtn3", ibkOther, QRect(190, y3, 60, 28), QStringLiteral("↵"));
+    BitBtn3 = MakeDialogButton(this, "BitBtn3", ibkOther, QRect(180, y3, 60, 28), QStringLiteral("↵"));
     BitBtn3->setToolTip(QStringLiteral("Neue Zeile"));
-    BitBtn7 = MakeDialogButton(this, "BitBtn7", ibkOther, QRect(256, y3, 60, 28), QStringLiteral("Reset"));
+    BitBtn7 = MakeDialogButton(this, "BitBtn7", ibkOther, QRect(246, y3, 60, 28), QStringLiteral("Reset"));
     BitBtn7->setToolTip(QStringLiteral("Reset"));
-    BitBtn5 = MakeDialogButton(this, "BitBtn5", ibkOther, QRect(322, y3, 60, 28), QStringLiteral("Öffnen"));
+    BitBtn5 = MakeDialogButton(this, "BitBtn5", ibkOther, QRect(312, y3, 60, 28), QStringLiteral("Öffnen"));
     BitBtn5->setToolTip(QStringLiteral("Gespeicherte Abfrage öffnen"));
-    BitBtn6 = MakeDialogButton(this, "BitBtn6", ibkOther, QRect(388, y3, 70, 28), QStringLiteral("Speichern"));
+    BitBtn6 = MakeDialogButton(this, "BitBtn6", ibkOther, QRect(378, y3, 76, 28), QStringLiteral("Speichern"));
     BitBtn6->setToolTip(QStringLiteral("Diesen Abfragetext speichern"));
-    BitBtn4 = MakeDialogButton(this, "BitBtn4", ibkHelp, QRect(456, y3, 100, 28), QStringLiteral("Hilfe"));
-    BitBtn2 = MakeDialogButton(this, "BitBtn2", ibkCancel, QRect(564, y3, 108, 28), QStringLiteral("Abbrechen"));
+    BitBtn4 = MakeDialogButton(this, "BitBtn4", ibkHelp, QRect(460, y3, 100, 28), QStringLiteral("Hilfe"));
+    BitBtn2 = MakeDialogButton(this, "BitBtn2", ibkCancel, QRect(566, y3, 100, 28), QStringLiteral("Abbrechen"));
     BitBtn2->setToolTip(QStringLiteral("Abbrechen"));
     connect(BitBtn1, &QPushButton::clicked, this, [this] { done(mrOk); });
     connect(BitBtn8, &QPushButton::clicked, this, [this] { done(mrYes); });
@@ -184,6 +186,8 @@ void TDAbfrageDef::OpenClick()
         return;
     }
     SetLines(*lines);
+    FFile = QFileInfo(name).absoluteFilePath();
+    FFileBytes = platform::readFileBytes(name).value_or(QByteArray());
 }
 
 void TDAbfrageDef::SaveClick()
@@ -199,11 +203,24 @@ void TDAbfrageDef::SaveClick()
     if (name.isEmpty())
         return;
     LastFolder = QFileInfo(name).absolutePath();
+    const QString file = QFileInfo(name).absoluteFilePath();
+    if (file == FFile && QFileInfo::exists(file) && platform::readFileBytes(file).value_or(QByteArray()) != FFileBytes
+        && kit::messageBox(QStringLiteral("Die Abfragedatei \"%1\" wurde geändert, seit Sie sie geöffnet bzw. "
+                                          "gespeichert haben, vermutlich von einem anderen Programm.\r\rWollen Sie "
+                                          "sie trotzdem mit Ihrem Abfragetext überschreiben?")
+                               .arg(QDir::toNativeSeparators(file)),
+                           QStringLiteral("Abfragedatei geändert"), kit::MsgButtons::YesNo, kit::BoxIcon::Warning)
+               != mrYes)
+        return;
     QString error;
-    if (!query::WriteStoredQuery(name, Lines(), &error))
+    if (!query::WriteStoredQuery(name, Lines(), &error)) {
         ShowMetalMessage(QStringLiteral("Fehler"),
                          QStringLiteral("Die Abfragedatei \"%1\" konnte nicht geschrieben werden:\\lb%2")
                              .arg(name, error));
+        return;
+    }
+    FFile = file;
+    FFileBytes = platform::readFileBytes(file).value_or(QByteArray());
 }
 
 TDAbfrageDef::~TDAbfrageDef()

@@ -41,6 +41,10 @@ public:
 
 private:
     void addButton(int n, const QString &caption, const QString &hint, bool newLine, int x, int y, int w = 44);
+    // The file last opened or saved and its bytes then: a save over it asks
+    // first when another program changed it meanwhile.
+    QString FFile;
+    QByteArray FFileBytes;
 };
 
 extern TDAbfrageDef *DAbfrageDef;

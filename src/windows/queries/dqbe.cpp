@@ -23,24 +23,31 @@ TDQBE *DQBE = nullptr;
 namespace {
 constexpr int hcQbe = 63;
 
-// The fields as the table file stores them; the open cursor's when the
-// file cannot be read (its calculated fields left out).
-QStringList tableFields(engine::Table *t)
+// The fields as the table file stores them, with their types; the open
+// cursor's names when the file cannot be read (its calculated fields left
+// out, the types unknown).
+struct FieldList {
+    QStringList names;
+    QList<engine::FieldType> types;
+};
+FieldList tableFields(engine::Table *t)
 {
+    FieldList out;
     if (!t)
-        return {};
-    QStringList out;
+        return out;
     try {
         const engine::TableDef def = engine::readTableDef(engine::Session::instance(), t->tableName());
-        for (const engine::FieldDef &f : def.fields)
-            out << f.name;
+        for (const engine::FieldDef &f : def.fields) {
+            out.names << f.name;
+            out.types << f.type;
+        }
         return out;
     } catch (const engine::EngineError &) {
     }
     if (t->active())
         for (const QString &f : t->fieldNames())
             if (!f.startsWith(QLatin1Char('b')))
-                out << f;
+                out.names << f;
     return out;
 }
 
@@ -79,8 +86,8 @@ TDQBE::TDQBE(QWidget *parent) : tOzoFormMetal(parent)
     BitBtnHelp = MakeDialogButton(this, "BitBtnHelp", ibkHelp, QRect(180, y, 70, 28), QStringLiteral("Hilfe"));
     BitBtnEdit = MakeDialogButton(this, "BitBtnEdit", ibkOther, QRect(346, y, 220, 28),
                                   QStringLiteral("Abfragetext (SQL) &bearbeiten..."));
-    BitBtnOK = MakeDialogButton(this, "BitBtnOK", ibkOK, QRect(572, y, 86, 28), QStringLiteral("OK"));
-    BitBtnCancel = MakeDialogButton(this, "BitBtnCancel", ibkCancel, QRect(664, y, 88, 28), QStringLiteral("Abbruch"));
+    BitBtnOK = MakeDialogButton(this, "BitBtnOK", ibkOK, QRect(572, y, 100, 28), QStringLiteral("OK"));
+    BitBtnCancel = MakeDialogButton(this, "BitBtnCancel", ibkCancel, QRect(678, y, 100, 28), QStringLiteral("Abbruch"));
     connect(BtnNeueZeile, &QPushButton::clicked, this, [this] { BtnNeueZeileClick(); });
     connect(BtnReset, &QPushButton::clicked, this, [this] { BtnResetClick(); });
     connect(BitBtnHelp, &QPushButton::clicked, this, [] { kit::showHelp(hcQbe); });
@@ -99,8 +106,21 @@ TDQBE::~TDQBE()
 
 void TDQBE::SetSource(int source)
 {
-    Grid = query::NewQbeGrid(source, query::QbeFields(source, tableFields(DBTables.Table1),
-                                                      tableFields(DBTables.Table2), tableFields(DBTables.PersTable)));
+    const FieldList media = tableFields(DBTables.Table1);
+    const FieldList films = tableFields(DBTables.Table2);
+    const FieldList persons = tableFields(DBTables.PersTable);
+    Grid = query::NewQbeGrid(source, query::QbeFields(source, media.names, films.names, persons.names));
+    // The types go with the names only when every table's are known.
+    const bool typed = media.types.size() == media.names.size() && films.types.size() == films.names.size()
+                       && persons.types.size() == persons.names.size();
+    if (typed) {
+        switch (source) {
+        case 1: Grid.types = films.types; break;
+        case 2: Grid.types = media.types; break;
+        case 4: Grid.types = persons.types; break;
+        default: Grid.types = films.types + media.types; break;
+        }
+    }
     Grid.caseSensitive = ChkGKS->Checked();
     ShowGrid();
 }

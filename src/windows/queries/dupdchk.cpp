@@ -12,7 +12,7 @@
 #include "windows/main/maincommands.h"
 #include "windows/main/mainform.h"
 
-#include <QDesktopServices>
+#include "kit/weblink.h"
 #include <QLabel>
 #include <QPointer>
 #include <QUrl>
@@ -103,7 +103,7 @@ void openHomepage()
     if (Mainform && Mainform->Commands)
         Mainform->Commands->OpenWebPage(TarvoHomepageUrl);
     else
-        QDesktopServices::openUrl(QUrl(TarvoHomepageUrl));
+        OpenWebAddress(TarvoHomepageUrl);
 }
 
 } // namespace

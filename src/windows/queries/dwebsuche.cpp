@@ -13,7 +13,7 @@
 #include "windows/main/mainmenus.h"
 
 #include <QComboBox>
-#include <QDesktopServices>
+#include "kit/weblink.h"
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,13 +36,7 @@ void ShowWebSearchError(const TWebSearchError &error)
 
 bool OpenWebSearchAddress(const QString &address)
 {
-    if (QDesktopServices::openUrl(QUrl(address, QUrl::TolerantMode)))
-        return true;
-    kit::messageBox(QStringLiteral("Die Seite konnte nicht geöffnet werden: Es ließ sich kein Browser starten.\r"
-                                   "Sie können die Adresse selbst in einen Browser übernehmen:\r\r")
-                        + address,
-                    QStringLiteral("Internet-Suche"), kit::MsgButtons::Ok, kit::BoxIcon::Warning);
-    return false;
+    return OpenWebAddress(address, QStringLiteral("Internet-Suche"));
 }
 
 TDWebSuche::TDWebSuche(QWidget *parent) : tOzoFormMetal(parent)
@@ -83,6 +77,7 @@ TDWebSuche::TDWebSuche(QWidget *parent) : tOzoFormMetal(parent)
     SetupButt = MakeDialogButton(this, "SetupButt", ibkOther, QRect(118, 282, 110, 25), QStringLiteral("Einstellungen..."));
     OKButt = MakeDialogButton(this, "OKButt", ibkOK, QRect(240, 282, 100, 25), QStringLiteral("Suchen"));
     OKButt->setDefault(true);
+    OKButt->ModalResult = mrNone; // the dialog stays open for the next site
     CancelButt = MakeDialogButton(this, "CancelButt", ibkCancel, QRect(348, 282, 100, 25), QStringLiteral("Abbruch"));
     connect(CBSite, &QComboBox::currentIndexChanged, this, [this] { CBSiteChange(); });
     connect(EditSuchbegr, &QLineEdit::textChanged, this, [this] { EditSuchbegrChange(); });

@@ -5,6 +5,7 @@
 #include "kit/enterexitbutton.h"
 #include "kit/presenter.h"
 #include "online/websearch.h"
+#include "platform/filelock.h"
 #include "platform/inifile.h"
 #include "windows/dialogs/dialogparts.h"
 
@@ -76,8 +77,12 @@ TDWebSucheEinst::TDWebSucheEinst(QWidget *parent) : tOzoFormMetal(parent)
     CBPers = fieldCombo(this, "CBPers", PersonTableDef(), LabelPers, 212);
     BtnOK = MakeDialogButton(this, "BtnOK", ibkOK, QRect(220, 260, 100, 25));
     BtnOK->setDefault(true);
+    BtnOK->ModalResult = mrNone; // OK closes only what could be stored
     BtnCancel = MakeDialogButton(this, "BtnCancel", ibkCancel, QRect(328, 260, 100, 25), QStringLiteral("Abbruch"));
-    connect(BtnOK, &QPushButton::clicked, this, [this] { done(mrOk); });
+    connect(BtnOK, &QPushButton::clicked, this, [this] {
+        if (!OnSave || OnSave())
+            done(mrOk);
+    });
     connect(BtnCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
     Create();
     SetCaption(QStringLiteral("Einstellungen zu Internet-Suche"));
@@ -85,17 +90,22 @@ TDWebSucheEinst::TDWebSucheEinst(QWidget *parent) : tOzoFormMetal(parent)
 
 void TDWebSucheEinst::Preset(const platform::IniFile &ini)
 {
+    int *preset = FPreset;
     for (const Key &k : kKeys) {
         QComboBox *c = this->*k.combo;
         const int i = c->findText(ini.readString(kSetup, QLatin1String(k.name)), Qt::MatchFixedString);
         c->setCurrentIndex(i > 0 ? i : 0);
+        *preset++ = c->currentIndex();
     }
 }
 
 void TDWebSucheEinst::Store(platform::IniFile &ini) const
 {
+    const int *preset = FPreset;
     for (const Key &k : kKeys) {
         const QComboBox *c = this->*k.combo;
+        if (c->currentIndex() == *preset++)
+            continue; // unchanged: another program's value stays
         if (c->currentIndex() > 0)
             ini.writeString(kSetup, QLatin1String(k.name), c->currentText());
         else
@@ -111,13 +121,21 @@ void ExecWebSearchSettings()
         ini.load();
     auto dlg = std::unique_ptr<TDWebSucheEinst>(CreateForm<TDWebSucheEinst>());
     dlg->Preset(ini);
+    if (exists)
+        dlg->OnSave = [&ini, d = dlg.get()] {
+            // The file as it is now: another program may have changed it meanwhile.
+            platform::FileLock lock(ini.fileName());
+            QString error = lock.error();
+            platform::IniFile now(ini.fileName());
+            if (lock.locked() && now.load(&error)) {
+                d->Store(now);
+                if (now.save(&error))
+                    return true;
+            }
+            kit::messageBox(error, QStringLiteral("Fehler"), kit::MsgButtons::Ok, kit::BoxIcon::Error);
+            return false;
+        };
     DeactivateMetalForm();
-    const TModalResult r = kit::execDialog(*dlg);
+    kit::execDialog(*dlg);
     ReactivateMetalForm();
-    if (r != mrOk || !exists)
-        return;
-    dlg->Store(ini);
-    QString error;
-    if (!ini.save(&error))
-        kit::messageBox(error, QStringLiteral("Fehler"), kit::MsgButtons::Ok, kit::BoxIcon::Error);
 }

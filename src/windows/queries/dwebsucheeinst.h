@@ -4,6 +4,8 @@
 
 #include "kit/oberformmetal.h"
 
+#include <functional>
+
 class QComboBox;
 class QLabel;
 class TOzoNewButton;
@@ -22,9 +24,18 @@ public:
     QComboBox *CBMed, *CBFilm, *CBPers;
     TOzoNewButton *BtnOK, *BtnCancel;
 
-    // Presets the combos from the "Setup" keys, and writes them back.
+    // Presets the combos from the "Setup" keys, and writes back those the
+    // user changed since (onto the file as it is now, so that another
+    // program's change of the others stays).
     void Preset(const platform::IniFile &ini);
     void Store(platform::IniFile &ini) const;
+
+    // Run by OK before the dialog closes; false (the save refused, the user
+    // told) keeps it open with the choices made.
+    std::function<bool()> OnSave;
+
+private:
+    int FPreset[3] = {0, 0, 0};
 };
 
 // The entry of the combos that proposes nothing.

@@ -32,6 +32,7 @@
 #include "windows/printing/tableprintjob.h"
 #include "windows/queries/wdiagram.h"
 #include "windows/cards/freefieldcaptions.h"
+#include "windows/cards/personcardhooks.h"
 #include "windows/cards/wfilm.h"
 #include "windows/tables/wliste.h"
 
@@ -165,10 +166,15 @@ TQueryForm::TQueryForm(QWidget *parent) : tOzoFormMetal(parent)
     connect(SpBLists, &TPZSpeedButton::Click, this,
             [this] { ShowListWindow(DataSource2, false, Commands.filmList && !Commands.mediaList); });
     // Film pages of a film result, over the film card's table whether or not
-    // the card was ever opened; person pages come with the person window.
+    // the card was ever opened; person pages of a person result through the
+    // person card, which is moved to each row's person.
     connect(MenPagePrint, &QAction::triggered, this, [this] {
-        if (DBTables.FilmTable && DBTables.FilmTable->active())
+        if (Commands.printPersons) {
+            if (Mainform)
+                PrintPersonPagesOfGrid(*Mainform, *DBGrid1);
+        } else if (DBTables.FilmTable && DBTables.FilmTable->active()) {
             PrintFilmPages(*DBGrid1, *DBTables.FilmTable);
+        }
     });
     HookQueryLabelCommands(*this);
 
@@ -318,7 +324,7 @@ void TQueryForm::AfterOpen()
     MenPrintFilms->setVisible(Commands.printFilmList);
     MenPagePrint->setText(Commands.pagePrintCaption.isEmpty() ? MenPagePrint->text() : Commands.pagePrintCaption);
     MenPagePrint->setVisible(Commands.pagePrint);
-    MenPagePrint->setEnabled(Commands.pagePrint && !Commands.printPersons);
+    MenPagePrint->setEnabled(Commands.pagePrint);
     MenPrintMedia->setVisible(Commands.printMediaList);
     MenAddToCollection->setVisible(Commands.addToCollection);
     MenAddToCollection->setEnabled(Commands.addToCollection);
@@ -575,6 +581,9 @@ void TQueryForm::FormClose(TCloseAction &action)
 {
     tOzoFormMetal::FormClose(action);
     CloseLabelListOf(DataSource2);
+    // The list window over the result has nothing left to show.
+    if (WListe && WListe->isVisible() && WListe->DataSet() == Query1.get())
+        WListe->close();
     Query1->close();
     CloseChartWindow();
     action = caFree;
@@ -699,6 +708,9 @@ void ExecQueryStatement(const QStringList &lines, QWidget *owner)
 {
     TQueryForm *f = EnsureQueryForm(owner);
     f->Query1->close();
+    // A statement of the user's comes without values: every parameter is
+    // asked on every run, not taken over from the statement run before.
+    f->Query1->clearSql();
     f->Query1->setSql(lines);
     f->RunQuery();
 }

@@ -112,7 +112,7 @@ void TWDiagram::SetChart(query::ChartKind kind, const QList<query::ChartSeriesDa
         chart->addSeries(bars);
         auto *x = new QBarCategoryAxis(chart);
         if (!series.isEmpty())
-            x->append(query::ChartAxisLabels(series.first().labels));
+            x->append(query::ChartAxisLabels(series.first().labels, series.first().labelled));
         chart->addAxis(x, Qt::AlignBottom);
         bars->attachAxis(x);
         auto *y = new QValueAxis(chart);
@@ -122,7 +122,7 @@ void TWDiagram::SetChart(query::ChartKind kind, const QList<query::ChartSeriesDa
         auto *x = new QCategoryAxis(chart);
         x->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
         if (!series.isEmpty()) {
-            const QStringList labels = query::ChartAxisLabels(series.first().labels);
+            const QStringList labels = query::ChartAxisLabels(series.first().labels, series.first().labelled);
             for (int i = 0; i < labels.size(); ++i)
                 x->append(labels[i], i);
         }

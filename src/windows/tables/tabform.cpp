@@ -19,6 +19,8 @@
 #include "windows/queries/dwebsuche.h"
 #include "windows/main/mainform.h"
 #include "windows/main/mainmenus.h"
+#include "windows/cards/personcardhooks.h"
+#include "windows/printing/pageprint.h"
 #include "windows/printing/tableprintjob.h"
 #include "windows/tables/viewswitch.h"
 
@@ -193,7 +195,7 @@ TTabForm::TTabForm(QWidget *parent) : tOzoFormMetal(parent)
     MenSammelliste = add(PopupMenu1, "MenSammelliste", QStringLiteral("&Etikettendruck: In Sammelliste einfügen"));
     PopupMenu1->addSeparator();
     MenListe = add(PopupMenu1, "MenListe", QStringLiteral("Als &Liste anzeigen"));
-    MenEtikettenliste = add(PopupMenu1, "MenEtikettenliste", QStringLiteral("Eti&kettenliste"));
+    MenEtikettenliste = add(PopupMenu1, "MenEtikettenliste", QStringLiteral("Etikettenl&iste"));
     MenExport = add(PopupMenu1, "MenExport", QStringLiteral("E&xportieren..."));
     PopupMenu1->addSeparator();
     PopupSort = PopupMenu1->addMenu(QStringLiteral("S&ortieren nach..."));
@@ -205,8 +207,8 @@ TTabForm::TTabForm(QWidget *parent) : tOzoFormMetal(parent)
     MenSortNummern = add(PopupSort, "MenSortNummern", QStringLiteral("&Nummern"));
     for (QAction *a : {MenSortTitel, MenSortKateg, MenSortNummern})
         a->setCheckable(true);
-    MenShowAll = add(PopupMenu1, "MenShowAll", QStringLiteral("Alle Spalten &einblenden"));
-    MenStandard = add(PopupMenu1, "MenStandard", QStringLiteral("&Standard"));
+    MenShowAll = add(PopupMenu1, "MenShowAll", QStringLiteral("Alle Spalten ein&blenden"));
+    MenStandard = add(PopupMenu1, "MenStandard", QStringLiteral("Sta&ndard"));
     PopupMenu1->addSeparator();
     MenSchliessen = add(PopupMenu1, "MenSchliessen", QStringLiteral("&Schließen"));
 
@@ -243,6 +245,7 @@ TTabForm::TTabForm(QWidget *parent) : tOzoFormMetal(parent)
     connect(SpBPrint, &TPZSpeedButton::Click, this, [this] { PrintClick(true); });
     connect(MenPrintAll, &QAction::triggered, this, [this] { PrintClick(true); });
     connect(MenPrintCursor, &QAction::triggered, this, [this] { PrintClick(false); });
+    connect(MenPagePrint, &QAction::triggered, this, &TTabForm::PagePrintClick);
     connect(MenSammelliste, &QAction::triggered, this, &TTabForm::AddToLabelCollectionClick);
     connect(SpBList, &TPZSpeedButton::Click, this, &TTabForm::ListClick);
     connect(MenListe, &QAction::triggered, this, &TTabForm::ListClick);
@@ -264,11 +267,11 @@ TTabForm::TTabForm(QWidget *parent) : tOzoFormMetal(parent)
     connect(SpBColRight, &TPZSpeedButton::Click, this, [this] { ShowNeighbourColumn(1); });
     connect(Timer1, &QTimer::timeout, PanelColTools, &QWidget::hide);
 
-    // Creation: the sort menu shows the film table's order.
-    const int sort = CurrentFilmSort();
-    MenSortTitel->setChecked(sort == 0);
-    MenSortKateg->setChecked(sort == 1);
-    MenSortNummern->setChecked(sort == 2);
+    // The sort menu shows the film table's order, also when the table opens
+    // again on its key order (another database, a backup, a pack).
+    showFilmSort();
+    if (Mainform && Mainform->FilmTable)
+        m_events.push_back(Mainform->FilmTable->afterOpen.subscribe([this](engine::DataSet &) { showFilmSort(); }));
     Create();
     SetCaption(QLatin1String(kCaption));
     SetEditMode(false);
@@ -384,9 +387,7 @@ void TTabForm::updateCommands()
     MenPagePrint->setText(page == PagePersons ? QStringLiteral("&Personen-Druck (min. 1 A4-Seite pro Person)")
                                               : QStringLiteral("&Anhang-Druck (min. 1 A4-Seite pro Film)"));
     MenPagePrint->setVisible(page != PageMedia);
-    // Film and person pages are printed by their own windows' job; until it
-    // exists the entry stays off.
-    MenPagePrint->setEnabled(false);
+    MenPagePrint->setEnabled(page != PageMedia);
     MenSammelliste->setEnabled(page == PageMedia && bool(LabelCollectionDoor().add));
     MenSuche->setEnabled(mainEntryWired("SucheFilmLokalisieren1"));
     MenVorschau->setEnabled(mainEntryWired("EtikettenVorschau1"));
@@ -552,6 +553,15 @@ void TTabForm::StandardClick()
 
 // ---- commands --------------------------------------------------------------------------
 
+void TTabForm::showFilmSort()
+{
+    const int sort = CurrentFilmSort();
+    MenSortTitel->setChecked(sort == 0);
+    MenSortKateg->setChecked(sort == 1);
+    MenSortNummern->setChecked(sort == 2);
+    ShowFilmSortInList(sort);
+}
+
 void TTabForm::SortClick(int which)
 {
     if (!Mainform)
@@ -607,6 +617,17 @@ void TTabForm::PrintClick(bool fromStart)
         return;
     PrintDataSetTable(*set, tableChosen ? ActiveGrid() : nullptr, true, page == PageFilms, page == PagePersons,
                       fromStart, tableChosen || oneLine);
+}
+
+void TTabForm::PagePrintClick()
+{
+    if (!Mainform)
+        return;
+    const int page = ActivePage();
+    if (page == PageFilms && Mainform->FilmTable && Mainform->FilmTable->active())
+        PrintFilmPages(*DBGrid2, *Mainform->FilmTable);
+    else if (page == PagePersons)
+        PrintPersonPagesOfGrid(*Mainform, *DBGrid3);
 }
 
 void TTabForm::ListClick()

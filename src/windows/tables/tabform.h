@@ -4,6 +4,7 @@
 // layout is kept in the settings (windows/tables/columnlayouts.h).
 #pragma once
 
+#include "engine/signal.h"
 #include "kit/oberformmetal.h"
 #include "windows/tables/columnlayouts.h"
 
@@ -64,6 +65,7 @@ public:
     void SortClick(int which); // 0 title, 1 category, 2 numbers
     void CardClick();
     void PrintClick(bool fromStart);
+    void PagePrintClick();
     void ListClick();
     void ExportClick();
     void AddToLabelCollectionClick();
@@ -75,7 +77,10 @@ private:
     void buildGrids();
     void updateCommands();
     TLayoutGrid activeLayout() const;
+    // The sort menu's check marks show the film table's order.
+    void showFilmSort();
     bool m_resetting = false; // "Standard": the old view must not store
+    engine::Subscriptions m_events;
 };
 
 extern TTabForm *TabForm;

@@ -1,0 +1,37 @@
+// A lock between programs over one file: an exclusive flock on a lock file
+// beside it ("<file>.lock"), held while the file is read again, changed and
+// renamed into place, so that two programs on one file never lose each
+// other's change. The lock file stays; the system lets go of the lock when
+// the process ends, however it ends.
+#pragma once
+
+#include <QString>
+
+namespace platform {
+
+class FileLock
+{
+public:
+    // Waits up to timeoutMs for the lock on file's lock file.
+    explicit FileLock(const QString &file, int timeoutMs = 10000);
+    ~FileLock();
+    FileLock(const FileLock &) = delete;
+    FileLock &operator=(const FileLock &) = delete;
+
+    bool locked() const { return m_fd >= 0; }
+    // Why the lock could not be taken, in German (empty when it was).
+    QString error() const { return m_error; }
+
+    static QString lockFileOf(const QString &file) { return file + QStringLiteral(".lock"); }
+
+private:
+    int m_fd = -1;
+    QString m_error;
+};
+
+// Which file stands at path: its inode, size and modification time (empty
+// when there is none). A file another program renamed into place, or wrote,
+// gives another stamp, even within the clock's resolution.
+QString fileStamp(const QString &path);
+
+} // namespace platform
