@@ -740,7 +740,7 @@ private slots:
                 ++absents;
                 return;
             }
-            QCOMPARE(left, QStringList({"Videos", "Videos.tarvo"}));
+            QVERIFY2(left == QStringList({"Videos", "Videos.tarvo"}), qPrintable(when + QLatin1Char(' ') + left.join(u',')));
             const QString damage = CheckDatabaseSet(target);
             QVERIFY2(damage.isEmpty(), qPrintable(damage));
             engine::Table t;
