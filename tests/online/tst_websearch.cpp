@@ -317,7 +317,9 @@ private slots:
             QVERIFY(other.load());
             other.writeString(QStringLiteral("Setup"), QStringLiteral("Film"), QStringLiteral("Untertitel"));
             QVERIFY(other.save());
-            static_cast<TDWebSucheEinst &>(d).CBPers->setCurrentText(QStringLiteral("Name"));
+            auto &dlg = static_cast<TDWebSucheEinst &>(d);
+            dlg.CBPers->setCurrentText(QStringLiteral("Name"));
+            dlg.BtnOK->click();
         });
         ExecWebSearchSettings();
         platform::IniFile ini(iniPath());
