@@ -227,13 +227,10 @@ int RunOperation(const QString &root, const QString &what)
         tables.t11.close();
         SetTablePassword(tables.t1, kPassword);
     } else if (what == QLatin1String("printed")) {
-        // Every medium, as a key set.
-        TMediumNrPairCollection all;
-        for (tables.t1.first(); !tables.t1.eof(); tables.t1.next())
-            if (tables.t1.fieldByName(QStringLiteral("Nr"))->asInteger() > 0)
-                all.AddPair(tables.t1.fieldByName(QStringLiteral("Medium"))->asString(),
-                            tables.t1.fieldByName(QStringLiteral("Nr"))->asInteger());
-        ok = SetPrintedFlag(tables.t1, TMediumSelection{&all}, true) > 0;
+        TMediumNrPairCollection media;
+        for (int nr = 2; nr <= 40; ++nr)
+            media.AddPair(QStringLiteral("VHS-SB"), nr);
+        ok = SetPrintedFlag(tables.t1, TMediumSelection{&media}, true) > 0;
     } else if (what == QLatin1String("export")) {
         TableExportOptions options;
         options.fileName = ExportFile(root);

@@ -14,7 +14,7 @@
 #include "data/filmcard.h"
 #include "data/mediumrecords.h"
 #include "data/tablerepair.h"
-#include "dbui/pictureloader.h"
+#include "platform/pictureloader.h"
 #include "kit/waitbox.h"
 #include "data/freefieldlabels.h"
 #include "dbui/dbcombobox.h"
@@ -606,7 +606,7 @@ private slots:
         QStringList waitTexts;
         const bool removed = CheckFilmBitmaps(*m.FilmTable, [&](const QByteArray &b) {
             waitTexts << (Waitbox ? Waitbox->Text1->Caption() + u'|' + Waitbox->Text2->Caption() : QString());
-            return dbui::PictureLoader::decode(b).ok();
+            return platform::PictureLoader::decode(b).ok();
         }, &r);
         QVERIFY(removed);
         QCOMPARE(r.checked, 2);
@@ -628,7 +628,7 @@ private slots:
         QVERIFY(m.FilmTable->fieldByName(QStringLiteral("Grafik"))->isNull());
         QCOMPARE(m.FilmTable->recordCount(), 3);
         // Again: nothing left to clear.
-        QVERIFY(!CheckFilmBitmaps(*m.FilmTable, [](const QByteArray &b) { return dbui::PictureLoader::decode(b).ok(); }, &r));
+        QVERIFY(!CheckFilmBitmaps(*m.FilmTable, [](const QByteArray &b) { return platform::PictureLoader::decode(b).ok(); }, &r));
         QCOMPARE(r.checked, 1);
         QCOMPARE(r.removed, 0);
     }

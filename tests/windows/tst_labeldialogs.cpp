@@ -5,6 +5,8 @@
 // and the hint.
 #include "app/settingsfixture.h"
 #include "data/tableschemas.h"
+#include "dbui/datasource.h"
+#include "engine/field.h"
 #include "engine/session.h"
 #include "engine/table.h"
 #include "engine/tablefile.h"
@@ -24,7 +26,7 @@
 
 namespace {
 
-void addFormat(const QString &path, const QString &name, int columns, int rows)
+void addFormat(const QString &path, const QString &name, int columns, int rows, int height = 300)
 {
     engine::Session session;
     engine::Table t(&session);
@@ -33,13 +35,15 @@ void addFormat(const QString &path, const QString &name, int columns, int rows)
     t.append();
     t.fieldByName(QStringLiteral("Name"))->setValue(name);
     const QList<QPair<const char *, int>> ints = {{"RandO", 100}, {"RandL", 100}, {"SpaltenAnz", columns},
-                                                  {"ZeilenAnz", rows}, {"Breite", 600}, {"Hoehe", 300},
+                                                  {"ZeilenAnz", rows}, {"Breite", 600}, {"Hoehe", height},
                                                   {"Ax", 10}, {"Ay", 10}, {"MaxFAnz", 2}, {"Drucktyp", 3},
                                                   {"ImgMaxZoom", 0}};
     for (const auto &v : ints)
         t.fieldByName(QLatin1String(v.first))->setValue(v.second);
     for (const char *b : {"Quer", "ImgPreferBLOB", "R1", "R2", "R3"})
         t.fieldByName(QLatin1String(b))->setValue(false);
+    if (engine::Field *zf = t.findField(QStringLiteral("ZF")))
+        zf->setValue(false); // stored: not on self-adhesive sheets
     t.post();
 }
 
@@ -148,6 +152,58 @@ private slots:
         QVERIFY(setup.DBChkZF->Checked());
     }
 
+    void selfAdhesiveTickStaysForAnOwnFormat()
+    {
+        // The format stores "not on sheets"; the user's tick stays and is
+        // what the print and the stored format then use.
+        engine::createTableFile(table, UserLabelsTableDef());
+        addFormat(table, QStringLiteral("Karten"), 2, 4);
+        {
+            TDEtiKind dlg(false, 1);
+            dlg.RadEigen->Click();
+            QVERIFY(!dlg.ChkZF->Checked());
+            dlg.ChkZF->Click();
+            QVERIFY(dlg.ChkZF->Checked());
+            dlg.BitBtnOK->click();
+            QCOMPARE(dlg.result(), int(mrOk));
+        }
+        QVERIFY(ZFOn);
+        QCOMPARE(LabelKind, quint8(lkUser));
+        QVERIFY(ActiveLabelFormat.ZF);
+        // Chosen again, the format brings its stored switch, now on.
+        ZFOn = false;
+        TDEtiKind again(false, 1);
+        again.RadEigen->Click();
+        QVERIFY(again.ChkZF->Checked());
+    }
+
+    void refusedFormatEntryKeepsTheSetupOpen()
+    {
+        // 4 rows of 55 mm from 10 mm down fit upright (233 mm of 297) but
+        // not across (210 mm).
+        engine::createTableFile(table, UserLabelsTableDef());
+        addFormat(table, QStringLiteral("Hoch"), 1, 4, 550);
+        TDZFSetup setup;
+        setup.show();
+        setup.SpinLeftKorr->setValue(190); // the calibration: 1 mm right
+        setup.DBChkQuer->Click();
+        QVERIFY(setup.UserTable()->fieldByName(QStringLiteral("Quer"))->asBoolean());
+        fx.presenter->clear();
+        setup.BitBtnOK->click();
+        QVERIFY2(fx.presenter->last().text.contains(QStringLiteral("reichen 233,0 mm weit nach unten")),
+                 qPrintable(fx.presenter->last().text));
+        QVERIFY(setup.isVisible());
+        QVERIFY(setup.DataSource1->isEditing());
+        QCOMPARE(setup.SpinLeftKorr->value(), 190);
+        // Mended, OK stores the row and the sheet and closes.
+        setup.DBChkQuer->Click();
+        setup.BitBtnOK->click();
+        QVERIFY(!setup.isVisible());
+        QCOMPARE(setup.result(), int(mrOk));
+        QCOMPARE(ZFSheetLayout.ZFKX, 10);
+        QVERIFY(!setup.UserTable()->fieldByName(QStringLiteral("Quer"))->asBoolean());
+    }
+
     void unusableUserFormatIsRefused()
     {
         engine::createTableFile(table, UserLabelsTableDef());
@@ -155,9 +211,11 @@ private slots:
         TDEtiKind dlg(false, 1);
         dlg.RadEigen->Click();
         QCOMPARE(LabelsPerSheet(dlg.ChosenFormat()), 256);
-        QVERIFY(!dlg.Apply());
+        dlg.show();
+        dlg.BitBtnOK->click();
         QVERIFY(fx.presenter->last().text.contains(QStringLiteral("255")));
         QCOMPARE(LabelKind, quint8(lkSpine));
+        QVERIFY(dlg.isVisible()); // refused: the choice can be mended
     }
 
     void setupRefusesABadRowOnPost()

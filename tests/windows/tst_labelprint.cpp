@@ -37,11 +37,11 @@ TLabelMedium medium(const QString &kind, int nr, const QStringList &titles)
     return m;
 }
 
-void pdfPrinter(QPrinter &p, const QString &file)
+void pdfPrinter(QPrinter &p, const QString &file, int dpi = 254)
 {
     p.setOutputFormat(QPrinter::PdfFormat);
     p.setOutputFileName(file);
-    p.setResolution(254);
+    p.setResolution(dpi);
     p.setPageSize(QPageSize(QPageSize::A4));
     p.setPageOrientation(QPageLayout::Portrait);
 }
@@ -64,11 +64,13 @@ QMap<QString, QPointF> words(const QString &pdf)
     return out;
 }
 
-QImage firstPage(const QString &pdf, const QString &dir)
+QImage firstPage(const QString &pdf, const QString &dir, int dpi = 254)
 {
+    QFile::remove(dir + QStringLiteral("/page-1.png"));
+    QFile::remove(dir + QStringLiteral("/page-01.png"));
     QProcess p;
     p.start(QStringLiteral("pdftoppm"),
-            {QStringLiteral("-r"), QStringLiteral("254"), QStringLiteral("-f"), QStringLiteral("1"),
+            {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"), QStringLiteral("1"),
              QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-png"), pdf, dir + QStringLiteral("/page")});
     p.waitForFinished(60000);
     QImage img(dir + QStringLiteral("/page-1.png"));
@@ -85,6 +87,16 @@ bool darkNear(const QImage &img, int x, int y, bool alongX)
 {
     for (int d = -1; d <= 1; ++d)
         if (dark(img, alongX ? x + d : x, alongX ? y : y + d))
+            return true;
+    return false;
+}
+
+// A dark pixel within two of (x, y), looking across an edge that runs
+// along y (vertical) or along x.
+bool edgeNear(const QImage &img, int x, int y, bool vertical)
+{
+    for (int d = -2; d <= 2; ++d)
+        if (dark(img, vertical ? x + d : x, vertical ? y : y + d))
             return true;
     return false;
 }
@@ -183,6 +195,83 @@ private slots:
         QCOMPARE(across.second - across.first + 1, 1475);
         QCOMPARE(down.second - down.first + 1, 200);
         QVERIFY(qAbs(across.first - 100) <= 1 && qAbs(down.first - 340) <= 1);
+    }
+
+    void everyFrameBorderIsWholeAtAnyResolution()
+    {
+        // An own format of two columns, each label split into two framed
+        // halves printed with their borders, at 1200 dpi; the PDF read back
+        // at resolutions whose pixel grid falls elsewhere on each edge.
+        LabelKind = lkUser;
+        TLabelFormat f;
+        f.Name = QStringLiteral("Zweispaltig");
+        f.RandL = 106;
+        f.RandO = 100;
+        f.Breite = 900;
+        f.Hoehe = 400;
+        f.Ax = 60;
+        f.Ay = 60;
+        f.SpaltenAnz = 2;
+        f.ZeilenAnz = 3;
+        f.MaxFAnz = 1;
+        f.Drucktyp = ptOutline;
+        f.R1 = TRahmen{50, 50, 480, 40, ptOutline, 0, true};
+        f.R2 = TRahmen{50, 50, 40, 480, ptOutline, 0, true};
+        ActiveLabelFormat = f;
+        const QString pdf = dir.filePath(QStringLiteral("frames.pdf"));
+        QPrinter printer(QPrinter::HighResolution);
+        pdfPrinter(printer, pdf, 1200);
+        TProgDirArtProvider art(dir.path() + QLatin1Char('/'));
+        QList<TLabelMedium> media;
+        for (int i = 1; i <= 6; ++i)
+            media << medium(QStringLiteral("VHS-SB"), i, {QStringLiteral("Film")});
+        QVERIFY(PrintLabels(printer, media, 1, art).ok);
+        for (const int dpi : {150, 254, 300}) {
+            const QImage page = firstPage(pdf, dir.path(), dpi);
+            QVERIFY(!page.isNull());
+            const auto px = [dpi](int tenths) { return int(tenths * dpi / 254.0); };
+            for (int pos = 0; pos < 6; ++pos) {
+                const int labelLeft = 106 + (pos % 2) * 960, labelTop = 100 + (pos / 2) * 460;
+                // Frame 1 from 4 to 42 mm of the label, frame 2 from 48 to
+                // 86 mm; both from 5 to 35 mm down.
+                for (const int from : {40, 480}) {
+                    const int left = labelLeft + from, right = left + 380;
+                    const int top = labelTop + 50, bottom = top + 300;
+                    for (const double at : {0.25, 0.5, 0.75}) {
+                        const int x = px(left + int(380 * at)), y = px(top + int(300 * at));
+                        const QString where = QStringLiteral("%1 dpi, label %2, frame at %3, %4 %")
+                                                  .arg(dpi).arg(pos + 1).arg(from).arg(int(at * 100));
+                        QVERIFY2(edgeNear(page, px(left), y, true), qPrintable(QStringLiteral("left ") + where));
+                        QVERIFY2(edgeNear(page, px(right), y, true), qPrintable(QStringLiteral("right ") + where));
+                        QVERIFY2(edgeNear(page, x, px(top), false), qPrintable(QStringLiteral("top ") + where));
+                        QVERIFY2(edgeNear(page, x, px(bottom), false), qPrintable(QStringLiteral("bottom ") + where));
+                    }
+                }
+            }
+        }
+    }
+
+    void aJobEndingOnATurnedNumberLeavesTheNextJobUpright()
+    {
+        // The first job's last drawing is the spine label's turned number;
+        // the same printer then prints a second job, whose first label must
+        // lie where the geometry says.
+        ApplyBuiltInLabelKind(ActiveLabelFormat, lkSpine, false, ZFSheetLayout);
+        TProgDirArtProvider art(dir.path() + QLatin1Char('/'));
+        QPrinter printer(QPrinter::HighResolution);
+        pdfPrinter(printer, dir.filePath(QStringLiteral("turned.pdf")));
+        QVERIFY(PrintLabels(printer, {medium(QStringLiteral("VHS-SB"), 7, {QStringLiteral("Alpha")})}, 1, art).ok);
+        const QString second = dir.filePath(QStringLiteral("upright.pdf"));
+        printer.setOutputFileName(second);
+        QVERIFY(PrintLabels(printer, {medium(QStringLiteral("VHS-SB"), 8, {QStringLiteral("Beta")})}, 1, art).ok);
+        const QImage page = firstPage(second, dir.path());
+        const int left = ActiveLabelFormat.RandL, top = ActiveLabelFormat.RandO;
+        const int right = left + ActiveLabelFormat.Breite - 1, bottom = top + ActiveLabelFormat.Hoehe - 1;
+        QVERIFY(darkNear(page, left, top + 100, true));
+        QVERIFY(darkNear(page, right, top + 100, true));
+        QVERIFY(darkNear(page, left + 600, top, false));
+        QVERIFY(darkNear(page, left + 600, bottom, false));
+        QVERIFY(qAbs(words(second).value(QStringLiteral("Beta")).x() - (left + 130)) <= 1.5);
     }
 
     void anErrorInsideTheJobLeavesNoJobBehind()

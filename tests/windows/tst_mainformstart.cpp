@@ -13,6 +13,7 @@
 #include "windows/queries/queryform.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QFile>
 #include <QtTest>
 
@@ -45,6 +46,10 @@ private slots:
         SettingsFixture::seed([&](platform::Registry &r) { r.writeString(QStringLiteral("DBFile"), base); });
         StartTarvo({});
         QVERIFY(Mainform && Introbox);
+        // The counts of the status line follow the window's first paint.
+        QLabel *counts = Mainform->Component<QLabel>("Status1");
+        QCOMPARE(counts->text(), QString());
+        QTRY_COMPARE(counts->text(), QStringLiteral("1 Medien, 1 Filme"));
         QVERIFY(Introbox->isVisible());
         QVERIFY(Mainform->Table1->active());
         QCOMPARE(Mainform->Table1->tableName(), base + QStringLiteral("DB/Med.DB"));

@@ -9,7 +9,7 @@
 #include "app/settings.h"
 #include "dbui/datasource.h"
 #include "dbui/dbgrid.h"
-#include "dbui/pictureloader.h"
+#include "platform/pictureloader.h"
 #include "engine/field.h"
 #include "engine/query.h"
 #include "kit/ozocheck.h"
@@ -106,7 +106,7 @@ void setPicture(const QString &filmTable, const QImage &img)
     t.open();
     t.first();
     t.edit();
-    t.fieldByName(QStringLiteral("Grafik"))->setAsBytes(dbui::PictureLoader::fieldBytesFromImage(img));
+    t.fieldByName(QStringLiteral("Grafik"))->setAsBytes(platform::PictureLoader::fieldBytesFromImage(img));
     t.post();
 }
 

@@ -206,6 +206,30 @@ private slots:
         QVERIFY(g->gridColumnWidth(6) > 0);
     }
 
+    void showingAgainLeavesTheGridsAlone()
+    {
+        // Each showing restyled the three grids, and every restyle left new
+        // header pictures in Qt's pixmap cache: the colour is set once.
+        fx.open();
+        TTabForm *v = ShowTableView(TTabForm::PageMedia);
+        QVERIFY(v->DBGrid2->fixedColor().isValid());
+        struct StyleCount : QObject {
+            int n = 0;
+            bool eventFilter(QObject *, QEvent *e) override
+            {
+                n += e->type() == QEvent::StyleChange;
+                return false;
+            }
+        } styles;
+        for (dbui::DbGrid *g : {v->DBGrid1, v->DBGrid2, v->DBGrid3})
+            g->installEventFilter(&styles);
+        for (int i = 0; i < 3; ++i) {
+            v->hide();
+            ShowTableView(TTabForm::PageFilms);
+        }
+        QCOMPARE(styles.n, 0);
+    }
+
     void standardResetsTheLayout()
     {
         fx.addMedium(QStringLiteral("VHS-SB"), 1, 240);

@@ -13,7 +13,7 @@ namespace engine {
 class Field;
 }
 
-namespace dbui {
+namespace engine {
 
 QString formatDate(const QDate &date);                       // "dd.MM.yyyy"; empty when invalid
 // Day, month and year separated by dots (also "/" or "-"); a two-digit year
@@ -30,4 +30,4 @@ QString displayText(engine::FieldType type, const QVariant &value);
 // Throws engine::EngineError (ErrInvalidValue) with a German message.
 QVariant parseText(const engine::Field &field, const QString &text);
 
-} // namespace dbui
+} // namespace engine

@@ -1,6 +1,6 @@
-#include "dbui/boolsymbols.h"
+#include "platform/boolsymbols.h"
 
-namespace dbui {
+namespace platform {
 
 BoolSymbolStyle boolSymbolStyleFromFlags(int flags)
 {
@@ -35,4 +35,4 @@ QString boolSymbolText(const QVariant &value, const BoolSymbolStyle &style)
     return boolSymbolText(value.toBool(), style);
 }
 
-} // namespace dbui
+} // namespace platform

@@ -1,4 +1,4 @@
-#include "kit/textconv.h"
+#include "platform/textconv.h"
 #include "platform/cp1252.h"
 
 #include <QtTest>

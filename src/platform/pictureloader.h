@@ -13,7 +13,7 @@
 #include <QImage>
 #include <QString>
 
-namespace dbui {
+namespace platform {
 
 enum class PictureFormat {
     None,    // no bytes at all
@@ -76,4 +76,4 @@ private:
     static QByteArray stripGraphicHeader(const QByteArray &bytes);
 };
 
-} // namespace dbui
+} // namespace platform

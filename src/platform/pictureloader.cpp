@@ -1,4 +1,4 @@
-#include "dbui/pictureloader.h"
+#include "platform/pictureloader.h"
 
 #include "platform/textfile.h"
 
@@ -18,7 +18,7 @@ extern "C" {
 #include <jerror.h>
 }
 
-namespace dbui {
+namespace platform {
 
 namespace {
 
@@ -383,4 +383,4 @@ QString PictureLoader::fileDialogFilter()
                           "Bitmaps (*.bmp);;JPEG-Grafiken (*.jpg *.jpeg *.jpe);;Alle Dateien (*)");
 }
 
-} // namespace dbui
+} // namespace platform

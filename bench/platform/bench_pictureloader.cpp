@@ -1,7 +1,7 @@
 // A 1000 x 1500 cover decoded by the loader against a plain libjpeg loop of
 // the kind djpeg runs (RGB scanlines into one buffer). The loader must stay
 // within 1.5 times of the plain loop.
-#include "dbui/pictureloader.h"
+#include "platform/pictureloader.h"
 #include "../../tests/dbui/jpegsample.h"
 
 #include <benchmark/benchmark.h>
@@ -49,7 +49,7 @@ static void BM_PictureLoaderJpeg(benchmark::State &state)
 {
     const QByteArray &bytes = cover();
     for (auto _ : state) {
-        auto r = dbui::PictureLoader::decode(bytes);
+        auto r = platform::PictureLoader::decode(bytes);
         if (!r.ok())
             state.SkipWithError("decode failed");
         benchmark::DoNotOptimize(r.image.constBits());

@@ -14,7 +14,7 @@
 #include <QString>
 #include <QVariant>
 
-namespace dbui {
+namespace platform {
 
 struct BoolSymbolStyle
 {
@@ -35,4 +35,4 @@ int boolSymbolStyleToFlags(const BoolSymbolStyle &style);
 QString boolSymbolText(const QVariant &value, const BoolSymbolStyle &style);
 QString boolSymbolText(bool value, const BoolSymbolStyle &style);
 
-} // namespace dbui
+} // namespace platform

@@ -1,4 +1,4 @@
-#include "dbui/fieldtext.h"
+#include "engine/fieldtext.h"
 
 #include "engine/engineerror.h"
 #include "engine/field.h"
@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-namespace dbui {
+namespace engine {
 
 namespace {
 
@@ -136,4 +136,4 @@ QVariant parseText(const engine::Field &field, const QString &text)
     return QVariant();
 }
 
-} // namespace dbui
+} // namespace engine

@@ -1,13 +1,13 @@
-#include "dbui/pictureloader.h"
-#include "jpegsample.h"
+#include "platform/pictureloader.h"
+#include "dbui/jpegsample.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
-using dbui::PictureFormat;
-using dbui::PictureLoader;
+using platform::PictureFormat;
+using platform::PictureLoader;
 
 namespace {
 
