@@ -17,7 +17,9 @@ function(tarvo_library folder)
   add_library(tarvo_${folder} SHARED ${srcs})
   # Calls inside one library may be bound and inlined at build time.
   target_compile_options(tarvo_${folder} PRIVATE -fno-semantic-interposition)
-  target_link_options(tarvo_${folder} PRIVATE -Wl,--no-undefined)
+  # A library needs only what its code uses: its NEEDED entries show what
+  # it really calls (the layer test reads them).
+  target_link_options(tarvo_${folder} PRIVATE -Wl,--no-undefined -Wl,--as-needed)
   install(TARGETS tarvo_${folder} LIBRARY DESTINATION ${TARVO_INSTALL_LIBDIR})
   set_target_properties(tarvo_${folder} PROPERTIES INSTALL_RPATH "\$ORIGIN")
   target_include_directories(tarvo_${folder} PUBLIC ${PROJECT_SOURCE_DIR}/src)

@@ -9,7 +9,7 @@
 #include "engine/table.h"
 #include "exchange/exportoutput.h"
 #include "exchange/tableexport.h"
-#include "kit/textconv.h"
+#include "platform/textconv.h"
 #include "platform/cp1252.h"
 
 #include <QFile>

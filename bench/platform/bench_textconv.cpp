@@ -1,6 +1,6 @@
 // Conversions run once per exported field: a 100,000-film export calls them
 // about two million times.
-#include "kit/textconv.h"
+#include "platform/textconv.h"
 #include "platform/cp1252.h"
 
 #include <benchmark/benchmark.h>

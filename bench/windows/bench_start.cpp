@@ -1,6 +1,6 @@
 // A returning user's start up to the painted main window, with a stored
-// database of 25,000 media and 100,000 films against the same start without
-// a database. Each start is a fresh process (this program run as a child),
+// database of 25,000 media and 100,000 films (and of 250,000 media and
+// 1,000,000 films) against the same start without a database. Each start is a fresh process (this program run as a child),
 // so memory is the whole program's. Time is taken twice: from the moment
 // the process is started (loading the libraries included: what the user
 // waits for) and, stricter, from the construction of the application object
@@ -130,7 +130,7 @@ struct Setup {
             r.writeString(QStringLiteral("DBFile"), dbFile);
     }
 
-    Setup() : c(benchdata::makeCollection(benchdata::benchMedia()))
+    explicit Setup(int media) : c(benchdata::makeCollection(media))
     {
         // A database made as the program makes one, then given the
         // collection's tables.
@@ -190,7 +190,7 @@ double median(std::vector<double> v)
 
 void BM_StartToPaintedMainWindow(benchmark::State &state)
 {
-    Setup setup;
+    Setup setup(int(state.range(0)));
     std::vector<double> msDb, msNone, processDb, processNone, mbDb, mbNone;
     for (auto _ : state) {
         // One start of each, alternating, so a busy moment hits both alike.
@@ -217,7 +217,14 @@ void BM_StartToPaintedMainWindow(benchmark::State &state)
     state.counters["time_ratio"] = median(msDb) / median(msNone);
     state.counters["mem_ratio"] = median(mbDb) / median(mbNone);
 }
-BENCHMARK(BM_StartToPaintedMainWindow)->Unit(benchmark::kMillisecond)->Iterations(7);
+// The media of the stored database: the run's usual collection, and one of
+// a million films (target: at most 1.10 times the start without one).
+BENCHMARK(BM_StartToPaintedMainWindow)
+    ->Arg(benchdata::benchMedia())
+    ->Arg(250000)
+    ->ArgName("media")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(7);
 
 } // namespace
 

@@ -310,10 +310,14 @@ TSwapRecovery RecoverDatabaseSwap(const QString &base)
     }
     // What an interrupted copy left beside the target: an unfinished copy
     // (no marker was written for it) or a previous state not yet removed.
-    const QStringList leftovers = platform::namesStartingWith(parent, name + CopyTagPrefix,
-                                                              QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString &entry : leftovers)
-        removeEntry(parent + QLatin1Char('/') + entry);
+    // A file of the copy or the marker written when the kill came leaves its
+    // hidden temporary file ("." and the name) beside it too.
+    const auto entries = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    const QString markerName = QFileInfo(marker).fileName();
+    for (const QString &prefix : {name + CopyTagPrefix, QLatin1Char('.') + name + CopyTagPrefix,
+                                  QLatin1Char('.') + markerName + QLatin1Char('.')})
+        for (const QString &entry : platform::namesStartingWith(parent, prefix, entries))
+            removeEntry(parent + QLatin1Char('/') + entry);
     QFile::remove(marker + QStringLiteral(".neu"));
     return result;
 }

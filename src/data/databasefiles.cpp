@@ -13,6 +13,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <sys/stat.h>
+
 namespace {
 
 const QFileDevice::Permissions kNormal = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
@@ -97,12 +100,22 @@ bool CreateDatabaseFiles(const TDatabasePlaces &places, bool copyCategories, boo
         }
     }
     QDir().mkpath(QFileInfo(mainFile).absolutePath());
-    platform::writeTextLines(mainFile, {QStringLiteral("6.0")});
-    QDir().mkpath(dbDir);
-    QDir().mkpath(places.LinkDir);
-    if (!QFileInfo(mainFile).isFile() || !QFileInfo(dbDir).isDir()) {
+    QString writeError;
+    const bool mainWritten = platform::writeTextLines(mainFile, {QStringLiteral("6.0")}, &writeError);
+    const bool foldersMade = QDir().mkpath(dbDir) && QDir().mkpath(places.LinkDir);
+    // Qt does not say why a folder could not be made: the system is asked.
+    int folderError = 0;
+    for (const QString &dir : {places.Base, dbDir, places.LinkDir})
+        if (!foldersMade && !folderError && ::mkdir(QFile::encodeName(dir).constData(), 0777) != 0 && errno != EEXIST)
+            folderError = errno;
+    if (!mainWritten || !foldersMade || !QFileInfo(mainFile).isFile() || !QFileInfo(dbDir).isDir()) {
+        // With the cause where it is known (a full disk, no permission).
+        const QString cause = !mainWritten ? writeError
+                              : !foldersMade && folderError ? platform::systemErrorText(folderError)
+                                                            : QString();
         AppMessage(QStringLiteral("Fehler beim Erzeugen des Verzeichnisses \"%1\" oder der Hauptdatei \"%2\".")
-                       .arg(dbDir, mainFile),
+                           .arg(dbDir, mainFile)
+                       + (cause.isEmpty() ? QString() : QStringLiteral("\r") + cause),
                    QStringLiteral("Fehler"), platform::MessageIcon::Error);
         return false;
     }

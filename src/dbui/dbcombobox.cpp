@@ -1,6 +1,6 @@
 #include "dbui/dbcombobox.h"
 
-#include "dbui/fieldtext.h"
+#include "engine/fieldtext.h"
 #include "dbui/onelineinput.h"
 #include "engine/field.h"
 
@@ -15,7 +15,7 @@ DbComboBox::DbComboBox(QWidget *parent)
 {
     setInsertPolicy(QComboBox::NoInsert);
     setStyle(DropDown);
-    m_link->setWriter([this] { field()->setValue(parseText(*field(), text())); });
+    m_link->setWriter([this] { field()->setValue(engine::parseText(*field(), text())); });
     wireLink(this, &DbComboBox::showField, &DbComboBox::updateEditable, &DbComboBox::editRefused);
     connect(this, &QComboBox::activated, this, &DbComboBox::picked);
 }
@@ -64,7 +64,7 @@ void DbComboBox::setText(const QString &text)
 void DbComboBox::showField()
 {
     engine::Field *f = field();
-    const QString value = f ? editText(f->dataType(), f->value()) : QString();
+    const QString value = f ? engine::editText(f->dataType(), f->value()) : QString();
     if (value != text())
         setText(value);
 }

@@ -1,6 +1,6 @@
 #include "dbui/dbedit.h"
 
-#include "dbui/fieldtext.h"
+#include "engine/fieldtext.h"
 #include "dbui/onelineinput.h"
 #include "engine/field.h"
 
@@ -13,7 +13,7 @@ DbEdit::DbEdit(QWidget *parent)
     , FieldControl(this)
 {
     m_link->watch(this);
-    m_link->setWriter([this] { field()->setValue(parseText(*field(), text())); });
+    m_link->setWriter([this] { field()->setValue(engine::parseText(*field(), text())); });
     wireLink(this, &DbEdit::showField, &DbEdit::updateEditable, &DbEdit::editRefused);
     connect(this, &QLineEdit::textEdited, m_link, &FieldLink::setModified);
     // The field's size is kept by the validator, in characters; the edit's
@@ -24,7 +24,7 @@ DbEdit::DbEdit(QWidget *parent)
 void DbEdit::showField()
 {
     engine::Field *f = field();
-    const QString text = f ? editText(f->dataType(), f->value()) : QString();
+    const QString text = f ? engine::editText(f->dataType(), f->value()) : QString();
     if (text != this->text())
         setText(text);
 }

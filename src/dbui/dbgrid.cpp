@@ -180,6 +180,10 @@ void DbGrid::setSelectedColumn(int col)
 
 void DbGrid::setFixedColor(const QColor &color)
 {
+    // A style sheet set again restyles the grid, and every restyle leaves
+    // new header pictures in Qt's pixmap cache: only a new colour sets it.
+    if (color == m_fixedColor)
+        return;
     m_fixedColor = color;
     if (!color.isValid()) {
         setStyleSheet(QString());

@@ -62,7 +62,7 @@ public:
     // Every record, also those the grid has not shown yet.
     void selectAll() override;
 
-    void setBoolSymbolStyle(const BoolSymbolStyle &style) { m_model->setBoolSymbolStyle(style); }
+    void setBoolSymbolStyle(const platform::BoolSymbolStyle &style) { m_model->setBoolSymbolStyle(style); }
 
     using QTableView::edit;
 

@@ -1,7 +1,7 @@
 #include "dbui/dbimage.h"
 
 #include "dbui/errorsink.h"
-#include "dbui/pictureloader.h"
+#include "platform/pictureloader.h"
 #include "engine/field.h"
 #include "platform/textfile.h"
 
@@ -70,7 +70,7 @@ void DbImage::decodeShown()
         m_error.clear();
         return;
     }
-    PictureResult r = PictureLoader::decode(m_bytes, m_decodedFit);
+    platform::PictureResult r = platform::PictureLoader::decode(m_bytes, m_decodedFit);
     m_picture = std::move(r.image);
     m_error = r.error;
 }
@@ -129,7 +129,7 @@ bool DbImage::copyToClipboard() const
     if (m_picture.isNull())
         return false;
     // The clipboard gets the whole picture, not the one shown.
-    QApplication::clipboard()->setImage(m_decodedFit.isValid() ? PictureLoader::decode(m_bytes).image : m_picture);
+    QApplication::clipboard()->setImage(m_decodedFit.isValid() ? platform::PictureLoader::decode(m_bytes).image : m_picture);
     return true;
 }
 
@@ -153,13 +153,13 @@ bool DbImage::pasteFromClipboard()
     const QImage image = qvariant_cast<QImage>(mime->imageData());
     if (image.isNull())
         return false;
-    return writeBytes(PictureLoader::fieldBytesFromImage(image));
+    return writeBytes(platform::PictureLoader::fieldBytesFromImage(image));
 }
 
 bool DbImage::setPictureBytes(const QByteArray &bytes)
 {
     QString error;
-    const QByteArray stored = PictureLoader::fieldBytesFromData(bytes, &error);
+    const QByteArray stored = platform::PictureLoader::fieldBytesFromData(bytes, &error);
     if (stored.isEmpty()) {
         reportError(error);
         return false;

@@ -1,6 +1,6 @@
 #include "dbui/dbmemo.h"
 
-#include "dbui/fieldtext.h"
+#include "engine/fieldtext.h"
 #include "engine/field.h"
 
 #include <QKeyEvent>
@@ -15,7 +15,7 @@ DbMemo::DbMemo(QWidget *parent)
     // Tab moves on as in every other field; Ctrl+Tab writes a tab.
     setTabChangesFocus(true);
     m_link->watch(this);
-    m_link->setWriter([this] { field()->setValue(parseText(*field(), fieldText())); });
+    m_link->setWriter([this] { field()->setValue(engine::parseText(*field(), fieldText())); });
     wireLink(this, &DbMemo::showField, &DbMemo::updateEditable, &DbMemo::editRefused);
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
         if (!m_loading)
@@ -33,7 +33,7 @@ QString DbMemo::fieldText() const
 void DbMemo::showField()
 {
     engine::Field *f = field();
-    QString text = f ? editText(f->dataType(), f->value()) : QString();
+    QString text = f ? engine::editText(f->dataType(), f->value()) : QString();
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     if (text == toPlainText())

@@ -1,6 +1,6 @@
 #include "dbui/dbtext.h"
 
-#include "dbui/fieldtext.h"
+#include "engine/fieldtext.h"
 #include "engine/field.h"
 
 namespace dbui {
@@ -16,7 +16,7 @@ DbText::DbText(QWidget *parent)
 void DbText::showField()
 {
     engine::Field *f = field();
-    const QString value = f ? editText(f->dataType(), f->value()) : QString();
+    const QString value = f ? engine::editText(f->dataType(), f->value()) : QString();
     if (value != text())
         setText(value);
 }

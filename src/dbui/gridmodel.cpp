@@ -1,7 +1,7 @@
 #include "dbui/gridmodel.h"
 
 #include "dbui/errorsink.h"
-#include "dbui/fieldtext.h"
+#include "engine/fieldtext.h"
 #include "engine/field.h"
 
 #include <algorithm>
@@ -192,7 +192,7 @@ QString GridModel::columnTitle(int col) const
 
 // ---- Settings --------------------------------------------------------------
 
-void GridModel::setBoolSymbolStyle(const BoolSymbolStyle &style)
+void GridModel::setBoolSymbolStyle(const platform::BoolSymbolStyle &style)
 {
     if (style == m_boolStyle)
         return;
@@ -526,11 +526,11 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole: {
         const QVariant v = cellValue(index.row(), index.column());
         if (f->dataType() == engine::FieldType::Boolean)
-            return boolSymbolText(v, m_boolStyle);
-        return displayText(f->dataType(), v);
+            return platform::boolSymbolText(v, m_boolStyle);
+        return engine::displayText(f->dataType(), v);
     }
     case Qt::EditRole:
-        return editText(f->dataType(), cellValue(index.row(), index.column()));
+        return engine::editText(f->dataType(), cellValue(index.row(), index.column()));
     case ValueRole:
         return cellValue(index.row(), index.column());
     case Qt::TextAlignmentRole:
@@ -577,7 +577,7 @@ bool GridModel::setData(const QModelIndex &index, const QVariant &value, int rol
         return false;
     return guarded([&] {
         if (value.typeId() == QMetaType::QString)
-            f->setValue(parseText(*f, value.toString()));
+            f->setValue(engine::parseText(*f, value.toString()));
         else
             f->setValue(value);
     });

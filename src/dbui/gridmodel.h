@@ -11,7 +11,7 @@
 // edit buffer; an inserted record has a row of its own until it is posted.
 #pragma once
 
-#include "dbui/boolsymbols.h"
+#include "platform/boolsymbols.h"
 #include "dbui/datasource.h"
 
 #include <QAbstractTableModel>
@@ -76,8 +76,8 @@ public:
     void refreshTitles();
 
     // Boolean symbols, passed in by the window from the settings.
-    BoolSymbolStyle boolSymbolStyle() const { return m_boolStyle; }
-    void setBoolSymbolStyle(const BoolSymbolStyle &style);
+    platform::BoolSymbolStyle boolSymbolStyle() const { return m_boolStyle; }
+    void setBoolSymbolStyle(const platform::BoolSymbolStyle &style);
     bool gridBoolBothSymbols() const { return m_boolStyle.bothSymbols; }
     bool gridBoolTrueSymbolOnly() const { return m_boolStyle.trueSymbolOnly; }
     bool gridBoolTickStyle() const { return m_boolStyle.tickStyle; }
@@ -150,7 +150,7 @@ private:
     QList<GridColumn> m_columns;
     std::vector<int> m_fieldIndex; // per column; -1 when the field is unknown
     bool m_designed = false;
-    BoolSymbolStyle m_boolStyle;
+    platform::BoolSymbolStyle m_boolStyle;
     bool m_readOnly = false;
 
     int m_recordCount = 0;   // records known so far

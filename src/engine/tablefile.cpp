@@ -580,6 +580,20 @@ void checkFileKindForOpen(FileKind kind, const QString &path) { PrivateDb::check
 
 // ------------------------------------------------------------- file operations
 
+// The cause of a failed step in German where the user can act on it, else
+// SQLite's own text.
+static QString causeText(int rc, const QString &sqliteText)
+{
+    switch (rc & 0xFF) {
+    case SQLITE_FULL: return QStringLiteral("Der Datenträger ist voll.");
+    case SQLITE_IOERR: return QStringLiteral("Ein- oder Ausgabefehler des Datenträgers.");
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_READONLY: return QStringLiteral("Der Ordner fehlt, ist schreibgeschützt oder nicht zugänglich.");
+    default: return sqliteText;
+    }
+}
+
 void createTableFile(const QString &path, const TableDef &def, const QString &password)
 {
     checkTablePathLength(path);
@@ -601,7 +615,7 @@ void createTableFile(const QString &path, const TableDef &def, const QString &pa
         throw EngineError(ErrIo, QStringLiteral("Die Tabelle \"%1\" konnte nicht angelegt werden: %2").arg(nativeName(path), why));
     };
     if (rc != SQLITE_OK)
-        fail(QString::fromUtf8(sqlite3_errstr(rc)));
+        fail(causeText(rc, QString::fromUtf8(sqlite3_errstr(rc))));
     registerCollations(db);
     if (!password.isEmpty()) {
         QByteArray k = password.toUtf8();
@@ -640,10 +654,11 @@ void createTableFile(const QString &path, const TableDef &def, const QString &pa
     for (const QString &s : sql) {
         QByteArray u = s.toUtf8();
         char *err = nullptr;
-        if (sqlite3_exec(db, u.constData(), nullptr, nullptr, &err) != SQLITE_OK) {
+        const int rc = sqlite3_exec(db, u.constData(), nullptr, nullptr, &err);
+        if (rc != SQLITE_OK) {
             QString m = QString::fromUtf8(err ? err : "?");
             sqlite3_free(err);
-            fail(m);
+            fail(causeText(rc, m));
         }
     }
     sqlite3_close_v2(db);

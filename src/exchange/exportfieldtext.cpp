@@ -1,6 +1,6 @@
 #include "exchange/exportfieldtext.h"
 
-#include "dbui/fieldtext.h"
+#include "engine/fieldtext.h"
 #include "engine/field.h"
 
 QString ExportBoolText(bool value, int boolStyle)
@@ -21,7 +21,7 @@ ExportValue ExportFieldText(const engine::Field &field, int boolStyle)
         v.text = field.asString();
         break;
     case engine::FieldType::Date:
-        v.text = dbui::formatDate(field.asDate());
+        v.text = engine::formatDate(field.asDate());
         break;
     case engine::FieldType::SmallInt:
     case engine::FieldType::Integer:
@@ -48,7 +48,7 @@ ExportValue ExportFieldText(const engine::Field &field, int boolStyle)
         break;
     case engine::FieldType::Float:
         v.numeric = true;
-        v.text = dbui::editText(engine::FieldType::Float, field.value());
+        v.text = engine::editText(engine::FieldType::Float, field.value());
         break;
     case engine::FieldType::Boolean:
         v.boolean = true;

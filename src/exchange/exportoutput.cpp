@@ -1,6 +1,6 @@
 #include "exchange/exportoutput.h"
 
-#include "kit/textconv.h"
+#include "platform/textconv.h"
 #include "platform/cp1252.h"
 #include "platform/textfile.h"
 

@@ -702,9 +702,11 @@ bool ImportDatabaseByCopy(const QString &oldBase, const TDatabasePlaces &places)
     const bool noPersons = !QFile::exists(oldBase + QStringLiteral(".Pers.DB"));
     QDir().mkpath(places.DBDir.chopped(1));
     QDir().mkpath(places.LinkDir.chopped(1));
-    if (!platform::writeTextLines(places.MainFile, {QStringLiteral("6.0")}) || !QFileInfo(places.DBDir).isDir()) {
+    QString writeError; // the cause (a full disk, no permission), said with the box
+    if (!platform::writeTextLines(places.MainFile, {QStringLiteral("6.0")}, &writeError) || !QFileInfo(places.DBDir).isDir()) {
         showError(QStringLiteral("Fehler beim Erzeugen des Verzeichnisses \"") + places.DBDir.chopped(1)
-                      + QStringLiteral("\" oder der Hauptdatei \"") + places.MainFile + QStringLiteral("\"."),
+                      + QStringLiteral("\" oder der Hauptdatei \"") + places.MainFile + QStringLiteral("\".")
+                      + (writeError.isEmpty() ? QString() : QStringLiteral("\r") + writeError),
                   QStringLiteral("Fehler"));
         return false;
     }

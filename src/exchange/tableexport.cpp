@@ -8,7 +8,7 @@
 #include "exchange/exportfieldtext.h"
 #include "exchange/exportoutput.h"
 #include "exchange/exportsource.h"
-#include "kit/textconv.h"
+#include "platform/textconv.h"
 
 #include <QDir>
 

@@ -10,7 +10,7 @@
 //   - A dialog:      TModalResult r = kit::execDialog(dlg);      (never dlg.exec())
 //   - A menu:        QAction *a = kit::popupMenu(menu, globalPos); (never menu.exec())
 //   - A file name:   QString f = kit::chooseFile({...});          (never QFileDialog::get...)
-//   - A message:     ShowMetalMessage (kit/metalmessage.h) for the program's own boxes,
+//   - A message:     ShowMetalMessage (kit/msgboxmetal.h) for the program's own boxes,
 //                    kit::messageBox for the system-style boxes with Yes/No etc.
 // A dialog ends its modal loop with done(result), the result being a
 // TModalResult (kit/modalresult.h); accept() gives mrOk, reject() mrCancel.

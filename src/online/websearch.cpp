@@ -3,7 +3,7 @@
 #include "app/apppaths.h"
 #include "engine/dataset.h"
 #include "engine/field.h"
-#include "kit/textconv.h"
+#include "platform/textconv.h"
 #include "platform/inifile.h"
 
 #include <QFileInfo>

@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 
 #include <cerrno>
@@ -15,11 +16,11 @@ namespace platform {
 
 FileLock::FileLock(const QString &file, int timeoutMs)
 {
-    const QString path = lockFileOf(file);
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    const QString folder = QFileInfo(file).absolutePath();
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
-        m_error = QStringLiteral("Die Sperrdatei \"%1\" kann nicht angelegt werden: %2")
-                      .arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+        m_error = QStringLiteral("Der Ordner \"%1\" kann nicht gesperrt werden: %2")
+                      .arg(folder, QString::fromLocal8Bit(std::strerror(errno)));
         return;
     }
     QElapsedTimer clock;
@@ -30,8 +31,8 @@ FileLock::FileLock(const QString &file, int timeoutMs)
             return;
         }
         if (errno != EWOULDBLOCK && errno != EINTR) {
-            m_error = QStringLiteral("Die Sperrdatei \"%1\" kann nicht gesperrt werden: %2")
-                          .arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+            m_error = QStringLiteral("Der Ordner \"%1\" kann nicht gesperrt werden: %2")
+                          .arg(folder, QString::fromLocal8Bit(std::strerror(errno)));
             break;
         }
         if (clock.elapsed() >= timeoutMs) {

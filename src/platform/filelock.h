@@ -1,8 +1,9 @@
-// A lock between programs over one file: an exclusive flock on a lock file
-// beside it ("<file>.lock"), held while the file is read again, changed and
-// renamed into place, so that two programs on one file never lose each
-// other's change. The lock file stays; the system lets go of the lock when
-// the process ends, however it ends.
+// A lock between programs over one file: an exclusive flock on the folder
+// that holds it, held while the file is read again, changed and renamed into
+// place, so that two programs on one file never lose each other's change.
+// Nothing is left beside the file; the system lets go of the lock when the
+// process ends, however it ends. One lock covers every file of the folder,
+// so a holder takes no second one of the same folder.
 #pragma once
 
 #include <QString>
@@ -12,7 +13,7 @@ namespace platform {
 class FileLock
 {
 public:
-    // Waits up to timeoutMs for the lock on file's lock file.
+    // Waits up to timeoutMs for the lock of file's folder.
     explicit FileLock(const QString &file, int timeoutMs = 10000);
     ~FileLock();
     FileLock(const FileLock &) = delete;
@@ -21,8 +22,6 @@ public:
     bool locked() const { return m_fd >= 0; }
     // Why the lock could not be taken, in German (empty when it was).
     QString error() const { return m_error; }
-
-    static QString lockFileOf(const QString &file) { return file + QStringLiteral(".lock"); }
 
 private:
     int m_fd = -1;

@@ -191,7 +191,10 @@ bool writeFileBytes(const QString &path, const QByteArray &bytes, QString *error
     if (file.open() && file.write(bytes) && file.commit())
         return true;
     if (error) {
-        const QString why = whyNotWritable(path);
+        // A refusal of the folder is told with the folder's name.
+        const int code = file.errorCode();
+        const bool refused = code == EACCES || code == EPERM || code == EROFS;
+        const QString why = refused ? whyNotWritable(path) : QString();
         *error = QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden: %2")
                      .arg(QDir::toNativeSeparators(path), why.isEmpty() ? file.errorText() : why);
     }

@@ -40,6 +40,8 @@ public:
     bool isOpen() const { return m_fd >= 0; }
     // The cause of the last failure in German ("Der Datenträger ist voll.").
     QString errorText() const;
+    // The errno of the last failure (0 when none).
+    int errorCode() const { return m_code; }
 
 private:
     bool failWith(int code);

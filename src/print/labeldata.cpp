@@ -3,7 +3,7 @@
 #include "app/apppaths.h"
 #include "app/settings.h"
 
-#include "dbui/pictureloader.h"
+#include "platform/pictureloader.h"
 #include "platform/paths.h"
 
 #include <QDir>
@@ -71,5 +71,5 @@ QString TProgDirArtProvider::expandLinkPath(const QString &value)
 
 QImage TProgDirArtProvider::loadPicture(const QString &path)
 {
-    return dbui::PictureLoader::loadFile(path).image;
+    return platform::PictureLoader::loadFile(path).image;
 }

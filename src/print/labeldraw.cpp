@@ -420,7 +420,17 @@ TLabelDrawing DrawLabel(const TLabelMedium &medium, bool printing, const TLabelF
         const TLabelFormat frame = MakeFrameFormat(f, **r);
         const size_t first = res.Layout.items.size();
         DrawMediumLabel(res, medium, printing, frame, position, target, s, scale, art);
-        res.Layout.clipFrom(first, LabelRectOnSheet(frame, position, scale, calibrated, s.ZFSheetLayout));
+        const QRect box = LabelRectOnSheet(frame, position, scale, calibrated, s.ZFSheetLayout);
+        res.Layout.clipFrom(first, box);
+        // The frame's border, its first item, lies on the frame's outermost
+        // pixels: inside the clip a reader that rasterises the page at
+        // another resolution may drop its right and bottom edges, so the
+        // border is drawn unclipped; only what is inside it is cut.
+        if (frame.Border && first < res.Layout.items.size()) {
+            TLabelItem &border = res.Layout.items[first];
+            if (border.kind == TLabelItem::Rect && border.rect == box)
+                border.clip = QRect();
+        }
     }
     return res;
 }

@@ -206,11 +206,14 @@ void drawShaped(QPainter &p, const TLabelItem &it, const QTextLayout &shaped)
         shaped.draw(&p, QPointF(it.p1) + top);
         return;
     }
-    const QTransform caller = p.worldTransform();
+    // Turned inside a save of the painter: its restore reaches the device
+    // even when nothing is drawn after the text, so that a printer's next
+    // job does not begin under this turn.
+    p.save();
     p.translate(it.p1);
     p.rotate(it.rotation);
     shaped.draw(&p, top);
-    p.setWorldTransform(caller);
+    p.restore();
 }
 
 } // namespace
@@ -272,11 +275,11 @@ void PaintLabelLayout(QPainter &p, const TLabelLayout &layout)
             if (it.rotation == 0) {
                 p.drawText(it.p1, it.text);
             } else {
-                const QTransform caller = p.worldTransform();
+                p.save();
                 p.translate(it.p1);
                 p.rotate(it.rotation);
                 p.drawText(QPoint(0, 0), it.text);
-                p.setWorldTransform(caller);
+                p.restore();
             }
             break;
         case TLabelItem::Image:

@@ -1,6 +1,6 @@
 #include "print/labelmedium.h"
 
-#include "dbui/pictureloader.h"
+#include "platform/pictureloader.h"
 #include "engine/dataset.h"
 #include "engine/field.h"
 #include "engine/query.h"
@@ -65,7 +65,7 @@ QImage FieldPictureOf(engine::DataSet &ds, const QString &name)
     if (!g || g->isNull())
         return QImage();
     const QByteArray bytes = g->asBytes();
-    return bytes.isEmpty() ? QImage() : dbui::PictureLoader::decode(bytes).image;
+    return bytes.isEmpty() ? QImage() : platform::PictureLoader::decode(bytes).image;
 }
 
 void ReadLabelFilm(engine::DataSet &q, TLabelFilm &f, bool full, int row)

@@ -483,7 +483,7 @@ void TTablePrinter::boolCell(int left, int width, int baseline, std::optional<bo
 {
     if (!value)
         return;
-    const QString sym = dbui::boolSymbolText(*value, m_s.boolStyle);
+    const QString sym = platform::boolSymbolText(*value, m_s.boolStyle);
     if (sym.isEmpty())
         return;
     const QFont base(m_s.boolStyle.usesSymbols() ? m_s.symbolFont : m_s.fontName);

@@ -5,7 +5,7 @@
 // page at a time. The list window paints its rows with the same row layout.
 #pragma once
 
-#include "dbui/boolsymbols.h"
+#include "platform/boolsymbols.h"
 #include "print/labeldata.h"
 #include "print/labellayout.h"
 #include "print/labelscale.h"
@@ -108,7 +108,7 @@ struct TTablePrintStyle
 {
     QString fontName = QStringLiteral("Arial");
     QString symbolFont = QStringLiteral("DejaVu Sans"); // has the Boolean symbols
-    dbui::BoolSymbolStyle boolStyle;
+    platform::BoolSymbolStyle boolStyle;
     int linesPerPage = 54;      // L
     bool twoLines = false;      // media lists with a second line per medium
     bool filmList = false;

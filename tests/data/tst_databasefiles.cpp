@@ -72,9 +72,10 @@ private slots:
         put(fx.path(QStringLiteral("blocker")), "x");
         QVERIFY(!CreateDatabaseFiles(fx.path(QStringLiteral("blocker/Neu")), true, true));
         QCOMPARE(fx.dialogs->last().caption, QStringLiteral("Fehler"));
-        QCOMPARE(fx.dialogs->last().text,
-                 QStringLiteral("Fehler beim Erzeugen des Verzeichnisses \"%1/DB\" oder der Hauptdatei \"%1.tarvo\".")
-                     .arg(fx.path(QStringLiteral("blocker/Neu"))));
+        QVERIFY(fx.dialogs->last().text.startsWith(
+            QStringLiteral("Fehler beim Erzeugen des Verzeichnisses \"%1/DB\" oder der Hauptdatei \"%1.tarvo\".\r")
+                .arg(fx.path(QStringLiteral("blocker/Neu")))));
+        QVERIFY(fx.dialogs->last().text.contains(QStringLiteral("Ein Teil des Pfades ist kein Ordner.")));
         // A template missing from the program folder: the write message.
         QFile::remove(ProgDir + QStringLiteral("Def60.Pers.DB"));
         const QString p = fx.path(QStringLiteral("dbs/Halb"));

@@ -4,6 +4,7 @@
 // The disk is a small tmpfs of the test's own; without the right to mount
 // one the tests are skipped with the reason.
 #include "data/backup.h"
+#include "data/categories.h"
 #include "data/smalldisk.h"
 #include "data/tableschemas.h"
 #include "data/tabletools.h"
@@ -71,17 +72,22 @@ class TstFullDisk : public QObject
 {
     Q_OBJECT
 private slots:
-    // A post that grows the table: with no byte free (the journal does not
-    // fit) and with a little free (the journal fits, the table's growth not).
+    // A post that grows the table by a memo or a picture: with no byte free
+    // (the journal does not fit) and with a little free (the journal fits,
+    // the table's growth not).
     void postOnAFullDisk_data()
     {
         QTest::addColumn<int>("leave");
-        QTest::newRow("nichts frei") << 0;
-        QTest::newRow("16 KB frei") << 16 * 1024;
+        QTest::addColumn<QString>("field");
+        for (const QString &field : {QStringLiteral("Memo"), QStringLiteral("Grafik")}) {
+            QTest::newRow(qPrintable(field + QStringLiteral(", nichts frei"))) << 0 << field;
+            QTest::newRow(qPrintable(field + QStringLiteral(", 16 KB frei"))) << 16 * 1024 << field;
+        }
     }
     void postOnAFullDisk()
     {
         QFETCH(int, leave);
+        QFETCH(QString, field);
         SmallDisk disk(1024);
         SKIP_WITHOUT_SMALL_DISK(disk);
         const QString path = FilmsOn(disk);
@@ -92,7 +98,10 @@ private slots:
             t.setTableName(path);
             t.open();
             t.edit();
-            t.fieldByName(QStringLiteral("Memo"))->setAsString(QString(400000, QLatin1Char('n')));
+            if (field == QLatin1String("Grafik"))
+                t.fieldByName(field)->setAsBytes(QByteArray(400000, '\x5a'));
+            else
+                t.fieldByName(field)->setAsString(QString(400000, QLatin1Char('n')));
             try {
                 t.post();
                 QFAIL("posted");
@@ -187,6 +196,28 @@ private slots:
                  qPrintable(error));
         QCOMPARE(*platform::readFileBytes(file), QByteArray("alte Liste\r\n"));
         QCOMPARE(disk.entries(), QStringList{QStringLiteral("Filme.txt")});
+    }
+
+    // The category file saved on a full disk: the old file stays, and the
+    // message names it and the cause.
+    void categoriesOnAFullDisk()
+    {
+        SmallDisk disk(128);
+        SKIP_WITHOUT_SMALL_DISK(disk);
+        const QString kat = disk.filePath(QStringLiteral("KAT"));
+        TCategoryTable table;
+        table[0].name = QStringLiteral("Krimi");
+        QVERIFY(SaveCategories(kat, table));
+        const QByteArray before = *platform::readFileBytes(kat);
+        disk.fill();
+        for (TCategory &c : table)
+            c.name = QStringLiteral("Eine recht lange Kategorie, damit die Datei wächst");
+        QString error;
+        QVERIFY(!SaveCategories(kat, table, &error));
+        QVERIFY2(error.contains(QStringLiteral("KAT")) && error.contains(QStringLiteral("Der Datenträger ist voll.")),
+                 qPrintable(error));
+        QCOMPARE(*platform::readFileBytes(kat), before);
+        QCOMPARE(disk.entries(), QStringList{QStringLiteral("KAT")});
     }
 
     void backupIntoAFullDisk()

@@ -226,12 +226,10 @@ int RunOperation(const QString &root, const QString &what)
         tables.t11.close();
         SetTablePassword(tables.t1, kPassword);
     } else if (what == QLatin1String("printed")) {
-        TMediumNrPairCollection pairs;
-        for (tables.t1.first(); !tables.t1.eof(); tables.t1.next())
-            if (tables.t1.fieldByName(QStringLiteral("Nr"))->asInteger() > 0)
-                pairs.AddPair(tables.t1.fieldByName(QStringLiteral("Medium"))->asString(),
-                              tables.t1.fieldByName(QStringLiteral("Nr"))->asInteger());
-        ok = SetPrintedFlag(tables.t1, TMediumSelection{&pairs}, true) > 0;
+        TMediumNrPairCollection media;
+        for (int nr = 2; nr <= 40; ++nr)
+            media.AddPair(QStringLiteral("VHS-SB"), nr);
+        ok = SetPrintedFlag(tables.t1, TMediumSelection{&media}, true) > 0;
     } else if (what == QLatin1String("export")) {
         TableExportOptions options;
         options.fileName = ExportFile(root);
@@ -254,7 +252,7 @@ class TstKillPoints : public QObject
     QTemporaryDir m_dir;
     QString m_pristine; // the database as every run starts
     QString m_root;     // where the runs work
-    ScriptedDialogs m_presenter;
+    ScriptedDialogs m_dialogs;
 
     static void copyTree(const QString &from, const QString &to)
     {
@@ -279,7 +277,7 @@ class TstKillPoints : public QObject
         // before the operation.
         copyTree(m_pristine, m_root);
         QVERIFY(!RunSyscallKillChild({QStringLiteral("--kill-child"), m_root, QStringLiteral("none")}, {}).killed);
-        const QStringList before = State(m_root, m_presenter);
+        const QStringList before = State(m_root, m_dialogs);
         QVERIFY2(!before.contains(QStringLiteral("nicht geöffnet")), qPrintable(before.join(QLatin1Char('\n'))));
         QStringList after;
         int held = 0;
@@ -289,12 +287,12 @@ class TstKillPoints : public QObject
             [&](const TKillChildEnd &end, const TSyscallKillPoint &at) {
                 if (at.call.isEmpty()) {
                     QVERIFY2(!end.killed && end.exitCode == 0, "the operation did not run whole");
-                    after = State(m_root, m_presenter);
+                    after = State(m_root, m_dialogs);
                     // Packing changes no row: the rows are the same before and after.
                     QVERIFY2(after != before || what == QLatin1String("pack"), "the operation changed nothing");
                     return;
                 }
-                const QStringList now = State(m_root, m_presenter);
+                const QStringList now = State(m_root, m_dialogs);
                 QVERIFY2(now == before || now == after,
                          qPrintable(QStringLiteral("%1 (%2): weder alt noch neu:\n%3\nalt:\n%4\nneu:\n%5")
                                         .arg(what, at.text(), now.join(QLatin1Char('\n')),

@@ -6,7 +6,7 @@
 #include "dbui/dbmemo.h"
 #include "dbui/dbtext.h"
 #include "dbui/errorsink.h"
-#include "dbui/pictureloader.h"
+#include "platform/pictureloader.h"
 #include "jpegsample.h"
 #include "memorydataset.h"
 
@@ -499,7 +499,7 @@ private slots:
         QVERIFY(image.copyToClipboard());
         ds->next();
         QVERIFY(image.pasteFromClipboard());
-        QCOMPARE(dbui::PictureLoader::detect(ds->fieldByName("Grafik")->asBytes()), dbui::PictureFormat::Bmp);
+        QCOMPARE(platform::PictureLoader::detect(ds->fieldByName("Grafik")->asBytes()), platform::PictureFormat::Bmp);
         QVERIFY(image.cutToClipboard());
         QVERIFY(ds->fieldByName("Grafik")->isNull());
         ds->cancel();

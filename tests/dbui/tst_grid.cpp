@@ -246,7 +246,7 @@ private slots:
         QVERIFY(changed.count() >= 1);
         QCOMPARE(model.data(model.index(1, lp)).toString(), QStringLiteral("\u2717"));
         QCOMPARE(model.data(model.index(2, lp)).toString(), QString());
-        model.setBoolSymbolStyle(dbui::boolSymbolStyleFromFlags(0));
+        model.setBoolSymbolStyle(platform::boolSymbolStyleFromFlags(0));
         QCOMPARE(model.data(model.index(1, lp)).toString(), QStringLiteral("X"));
         QCOMPARE(model.data(model.index(1, lp), Qt::TextAlignmentRole).toInt(), int(Qt::AlignCenter));
         QCOMPARE(model.data(model.index(1, model.columnOfField(QStringLiteral("Datum")))).toString(),

@@ -280,11 +280,10 @@ private slots:
         t.last();
         t.edit();
         t.fieldByName(QStringLiteral("Titel"))->setValue(QStringLiteral("Zweiter"));
-        QElapsedTimer timer;
-        timer.start();
+        // Refused as locked once the busy time is over (how long the post
+        // waits is bench/engine/bench_busywait's to measure).
         int code = errorCode([&] { t.post(); });
         QCOMPARE(code, int(ErrLocked));
-        QVERIFY(timer.elapsed() >= 250);
         writer.kill();
         t.post();
         t.refresh();

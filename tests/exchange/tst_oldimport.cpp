@@ -2,6 +2,7 @@
 #include "app/settingsfixture.h"
 #include "data/backup.h"
 #include "data/killchild.h"
+#include "data/smalldisk.h"
 #include "data/freefieldlabels.h"
 #include "data/templatefixture.h"
 #include "engine/session.h"
@@ -285,6 +286,32 @@ private slots:
         QCOMPARE(GetFilmFreeLabel(7), QStringLiteral("Frei7"));
         QCOMPARE(GetMediumFreeLabel(1), QStringLiteral("Zeile7"));
         QVERIFY(QFile::exists(db + QStringLiteral("LAB.DB")));
+    }
+
+    // An import into a full disk: told in German, nothing left behind in
+    // the database folder, the old files untouched. Stopped at several
+    // points by leaving more or less room.
+    void importIntoAFullDisk_data()
+    {
+        QTest::addColumn<int>("leave");
+        for (const int kb : {0, 24, 48, 96})
+            QTest::newRow(qPrintable(QStringLiteral("%1 KB frei").arg(kb))) << kb * 1024;
+    }
+    void importIntoAFullDisk()
+    {
+        QFETCH(int, leave);
+        SmallDisk disk(1024);
+        SKIP_WITHOUT_SMALL_DISK(disk);
+        DBsDir = disk.path() + QLatin1Char('/');
+        writeGenerationC(oldBase());
+        const QByteArray before = FolderHash(oldDir);
+        disk.fill(leave);
+        QVERIFY(ImportOldDatabaseFile(oldBase(), false).isEmpty());
+        QCOMPARE(FolderHash(oldDir), before);
+        QCOMPARE(disk.entries(), QStringList());
+        QVERIFY(!fx.presenter->shown().isEmpty());
+        const QString text = fx.presenter->last().text;
+        QVERIFY2(text.contains(QStringLiteral("voll")), qPrintable(text));
     }
 
     void completeGenerationCRunsNoAlter()
@@ -713,7 +740,7 @@ private slots:
                 ++absents;
                 return;
             }
-            QCOMPARE(left, QStringList({"Videos", "Videos.tarvo"}));
+            QVERIFY2(left == QStringList({"Videos", "Videos.tarvo"}), qPrintable(when + QLatin1Char(' ') + left.join(u',')));
             const QString damage = CheckDatabaseSet(target);
             QVERIFY2(damage.isEmpty(), qPrintable(damage));
             engine::Table t;

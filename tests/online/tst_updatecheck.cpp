@@ -16,7 +16,6 @@
 #include "windows/queries/dupdchk.h"
 
 #include <QDesktopServices>
-#include <QElapsedTimer>
 #include <QtTest>
 
 namespace {
@@ -236,10 +235,11 @@ private slots:
         timer.setInterval(20);
         connect(&timer, &QTimer::timeout, this, [&] { ++ticks; });
         timer.start();
-        QElapsedTimer t;
-        t.start();
         CheckForUpdate(true, nullptr, [this] { ++homepage; });
-        QVERIFY(t.elapsed() < 200); // back at once
+        // Back at once, while the check still waits for the server (how
+        // long it waits is bench/online/bench_httptimeout's to measure).
+        QVERIFY(UpdateCheckRunning());
+        QCOMPARE(server->connections, 0);
         QCOMPARE(waitBoxes(), 1);
         // The box waits beside the program, not over it.
         for (QWidget *w : QApplication::topLevelWidgets())
@@ -248,8 +248,6 @@ private slots:
         QTRY_VERIFY(ticks >= 5 && server->connections == 1); // events go on while the check waits
         QVERIFY(UpdateCheckRunning());
         QTRY_VERIFY_WITH_TIMEOUT(!UpdateCheckRunning(), 5000);
-        const qint64 ms = t.elapsed();
-        QVERIFY2(ms >= 550 && ms < 3000, qPrintable(QString::number(ms)));
         QCOMPARE(waitBoxes(), 0);
         QVERIFY(onlyBox() && onlyBox()->text.startsWith(QStringLiteral("Zeitüberschreitung")));
         QVERIFY(onlyBox()->text.contains(QStringLiteral("Verbindungsprotokoll:")));

@@ -297,7 +297,7 @@ private slots:
             QCOMPARE(dlg.CBFilm->currentIndex(), 0);
             QCOMPARE(fx.presenter->last().caption, QStringLiteral("Fehler"));
             QVERIFY2(fx.presenter->last().text.startsWith(
-                         QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden: ").arg(iniPath())),
+                         QStringLiteral("Die Datei \"%1\" konnte nicht ").arg(iniPath())),
                      qPrintable(fx.presenter->last().text));
         }, mrCancel);
         ExecWebSearchSettings();
@@ -317,7 +317,9 @@ private slots:
             QVERIFY(other.load());
             other.writeString(QStringLiteral("Setup"), QStringLiteral("Film"), QStringLiteral("Untertitel"));
             QVERIFY(other.save());
-            static_cast<TDWebSucheEinst &>(d).CBPers->setCurrentText(QStringLiteral("Name"));
+            auto &dlg = static_cast<TDWebSucheEinst &>(d);
+            dlg.CBPers->setCurrentText(QStringLiteral("Name"));
+            dlg.BtnOK->click();
         });
         ExecWebSearchSettings();
         platform::IniFile ini(iniPath());

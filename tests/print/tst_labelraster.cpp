@@ -229,9 +229,11 @@ private slots:
                         p.setLayoutDirection(direction);
                         p.setFont(font);
                         p.drawText(QPoint(40, 300), text);
+                        p.save();
                         p.translate(300, 40);
                         p.rotate(90);
                         p.drawText(QPoint(0, 0), text);
+                        p.restore();
                     };
                     QCOMPARE(paintedImage(ours), paintedImage(painters));
                     QCOMPARE(paintedPdf(ours), paintedPdf(painters));

@@ -242,7 +242,7 @@ private slots:
     {
         FakeArt art;
         TTablePrintStyle s;
-        s.boolStyle = dbui::boolSymbolStyleFromFlags(1 + 4); // both symbols, tick style
+        s.boolStyle = platform::boolSymbolStyleFromFlags(1 + 4); // both symbols, tick style
         Pages pages;
         TTablePrinter p(a4(), s, art, pages.sink());
         p.begin(QStringLiteral("T"));
@@ -259,7 +259,7 @@ private slots:
                 QCOMPARE(it.font.family(), QStringLiteral("DejaVu Sans"));
 
         // The "X" choice: true prints "X" in the list font, false nothing.
-        s.boolStyle = dbui::boolSymbolStyleFromFlags(0);
+        s.boolStyle = platform::boolSymbolStyleFromFlags(0);
         Pages x;
         TTablePrinter q(a4(), s, art, x.sink());
         q.begin(QStringLiteral("T"));

@@ -1,22 +1,30 @@
-// The layers stay as docs/architecture.md draws them: every #include "folder/..."
-// of src/ and every DEPS entry of the folders' CMakeLists.txt points down (or
-// sideways inside the band of print, query, exchange and online, where the
-// folder names the other in its DEPS), the libraries link no cycle, an
-// include is covered by what the folder links, the layers without windows
-// (app, data) include no kit header, and the models and renderers (print,
-// query, exchange, online) like them neither include a widget header (of Qt
-// Widgets, a print dialog, or one of ours that makes a widget or shows a
-// message) nor derive a class from a widget: they return results and errors,
-// and the windows show them. The windows' files lie in the folders of their
-// areas.
+// The layers stay as docs/architecture.md draws them. What each library links
+// is read from the build itself (the link lists CMake resolved, variables
+// and generator expressions included, and the NEEDED entries of the built
+// models), and every include of src/ is resolved as the compiler finds it
+// (a folder path in quotes or angle brackets, or a path relative to the
+// including file). Every link and include points down (or sideways inside
+// the band of print, query, exchange and online, where the folder links the
+// other), the libraries link no cycle, an include is covered by what the
+// folder links, and the folders without windows (app, data and the models
+// and renderers print, query, exchange and online) link no UI library (Qt
+// Widgets, kit, dbui, windows, program), include none of its headers, and
+// use no widget: no widget header of Qt (a class, a module or its file), no
+// header of ours that makes a widget, shows a message or includes such a
+// header, no class derived from a widget and no call of a widget class's
+// static function. They return results and errors, and the windows show
+// them. The windows' files lie in the folders of their areas.
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QHash>
 #include <QLibraryInfo>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
 #include <QtTest>
+
+#include <functional>
 
 namespace {
 
@@ -37,6 +45,38 @@ const QSet<QString> &windowAreas()
     return a;
 }
 
+// The folders whose code makes no window and shows no message.
+bool withoutWidgets(const QString &folder)
+{
+    static const QSet<QString> f = {"app", "data", "print", "query", "exchange", "online"};
+    return f.contains(folder);
+}
+
+// Our libraries of the user interface, which those folders neither link nor include.
+bool uiFolder(const QString &folder)
+{
+    static const QSet<QString> f = {"kit", "dbui", "windows", "program"};
+    return f.contains(folder);
+}
+
+// Qt's libraries of widgets (a print dialog, a chart view ... are widgets).
+bool uiLinkItem(const QString &item)
+{
+    static const QSet<QString> f = {"Qt6::Widgets",        "Qt6::Charts",        "Qt6::PrintSupport",
+                                    "Qt6::MultimediaWidgets", "Qt6::OpenGLWidgets", "Qt6::SvgWidgets",
+                                    "Qt6::QuickWidgets"};
+    return f.contains(item);
+}
+
+// A NEEDED entry of a built library that is a UI library.
+bool uiSharedLibrary(const QString &soname)
+{
+    static const QRegularExpression ui(QStringLiteral(
+        "^lib(Qt6(Widgets|Charts|PrintSupport|MultimediaWidgets|OpenGLWidgets|SvgWidgets|QuickWidgets)"
+        "|tarvo_(kit|dbui|windows|program))\\.so"));
+    return ui.match(soname).hasMatch();
+}
+
 QString srcDir()
 {
     return QStringLiteral(TARVO_SOURCE_DIR "/src");
@@ -50,24 +90,70 @@ QString readAll(const QString &path)
     return QString::fromUtf8(f.readAll());
 }
 
+// The code without its comments, string and character literals, so that a
+// comment naming a widget class is no call of it.
+QString codeOnly(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        const QChar next = i + 1 < text.size() ? text.at(i + 1) : QChar();
+        if (c == QLatin1Char('/') && next == QLatin1Char('/')) {
+            while (i < text.size() && text.at(i) != QLatin1Char('\n'))
+                ++i;
+            out += QLatin1Char('\n');
+        } else if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
+            const qsizetype close = text.indexOf(QStringLiteral("*/"), i + 2);
+            i = close < 0 ? text.size() : close + 1;
+            out += QLatin1Char(' ');
+        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            for (++i; i < text.size() && text.at(i) != c && text.at(i) != QLatin1Char('\n'); ++i)
+                if (text.at(i) == QLatin1Char('\\'))
+                    ++i;
+            out += QLatin1Char(' ');
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// ---- What the libraries link -------------------------------------------------
+
+// Folder -> what CMake links its library with (tarvo_x, Qt6::Core ...), as the
+// build resolved it (tests/program/CMakeLists.txt writes the file).
+QHash<QString, QStringList> readLinkLists(const QString &path, QStringList *problems)
+{
+    QHash<QString, QStringList> links;
+    const QString text = readAll(path);
+    if (text.isEmpty())
+        *problems << path + QStringLiteral(": the link lists of the build are missing");
+    for (const QString &line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QString folder = line.section(QLatin1Char(':'), 0, 0).trimmed();
+        links.insert(folder, line.section(QLatin1Char(':'), 1).split(QLatin1Char(' '), Qt::SkipEmptyParts));
+    }
+    return links;
+}
+
+// Folder -> its built library file (tests/program/CMakeLists.txt writes the file).
+QHash<QString, QString> readLibraryFiles(const QString &path)
+{
+    QHash<QString, QString> files;
+    for (const QString &line : readAll(path).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        files.insert(line.section(QLatin1Char(':'), 0, 0).trimmed(), line.section(QLatin1Char(':'), 1).trimmed());
+    return files;
+}
+
 // Folder -> the tarvo folders its library links.
-QHash<QString, QSet<QString>> readDeps(QStringList *problems)
+QHash<QString, QSet<QString>> tarvoDeps(const QHash<QString, QStringList> &links)
 {
     QHash<QString, QSet<QString>> deps;
-    static const QRegularExpression call(QStringLiteral("tarvo_library\\(\\s*(\\w+)\\s+DEPS([^)]*)\\)"));
-    static const QRegularExpression lib(QStringLiteral("\\btarvo_(\\w+)\\b"));
-    for (const QString &folder : ranks().keys()) {
-        const QString text = readAll(srcDir() + QLatin1Char('/') + folder + QStringLiteral("/CMakeLists.txt"));
-        if (text.isEmpty())
-            continue;
-        const auto m = call.match(text);
-        if (!m.hasMatch() || m.captured(1) != folder) {
-            *problems << folder + QStringLiteral(": no tarvo_library(") + folder + QStringLiteral(" DEPS ...)");
-            continue;
-        }
-        QSet<QString> &d = deps[folder];
-        for (auto it = lib.globalMatch(m.captured(2)); it.hasNext();)
-            d.insert(it.next().captured(1));
+    for (auto it = links.cbegin(); it != links.cend(); ++it) {
+        QSet<QString> &d = deps[it.key()];
+        for (const QString &item : it.value())
+            if (item.startsWith(QLatin1String("tarvo_")))
+                d.insert(item.mid(6));
     }
     return deps;
 }
@@ -129,35 +215,125 @@ QSet<QString> closure(const QString &folder, const QHash<QString, QSet<QString>>
     return seen;
 }
 
-// The folders whose code makes no window and shows no message.
-bool withoutWidgets(const QString &folder)
+// The UI libraries a folder's library links, itself or through the libraries
+// of ours it links, as "links tarvo_kit" or "links Qt6::Widgets through data".
+QStringList uiLinks(const QString &folder, const QHash<QString, QStringList> &links)
 {
-    static const QSet<QString> f = {"app", "data", "print", "query", "exchange", "online"};
-    return f.contains(folder);
+    const QHash<QString, QSet<QString>> deps = tarvoDeps(links);
+    QStringList found;
+    QSet<QString> reached = closure(folder, deps);
+    reached.insert(folder);
+    for (const QString &f : std::as_const(reached)) {
+        const QString through = f == folder ? QString() : QStringLiteral(" through tarvo_") + f;
+        if (uiFolder(f))
+            found << QStringLiteral("links tarvo_") + f;
+        for (const QString &item : links.value(f))
+            if (uiLinkItem(item))
+                found << QStringLiteral("links ") + item + through;
+    }
+    found.removeDuplicates();
+    found.sort();
+    return found;
 }
 
-// The class names of Qt's widget headers (QWidget, QDialog, QPrintDialog ...).
-const QSet<QString> &qtWidgetClasses()
+// The NEEDED entries of a built shared library, as readelf -d shows them.
+QStringList neededLibraries(const QString &library, QString *error)
 {
-    static const QSet<QString> names = [] {
-        QSet<QString> n;
-        const QString headers = QLibraryInfo::path(QLibraryInfo::HeadersPath);
-        for (const char *module : {"QtWidgets", "QtCharts"})
-            for (const QString &h : QDir(headers + QLatin1Char('/') + QLatin1String(module)).entryList(QDir::Files))
-                if (h.startsWith(QLatin1Char('Q')) && !h.contains(QLatin1Char('.')))
-                    n.insert(h);
-        n.unite({"QPrintDialog", "QAbstractPrintDialog", "QPageSetupDialog", "QPrintPreviewDialog",
-                 "QPrintPreviewWidget"});
-        return n;
-    }();
-    return names;
+    QProcess p;
+    p.start(QStringLiteral("readelf"), {QStringLiteral("-d"), library});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) {
+        *error = QStringLiteral("readelf -d %1 failed: %2").arg(library, QString::fromLocal8Bit(p.readAllStandardError()));
+        return {};
+    }
+    QStringList needed;
+    static const QRegularExpression entry(QStringLiteral("\\(NEEDED\\)\\s+Shared library: \\[([^\\]]+)\\]"));
+    for (auto it = entry.globalMatch(QString::fromLocal8Bit(p.readAllStandardOutput())); it.hasNext();)
+        needed << it.next().captured(1);
+    return needed;
 }
+
+// ---- What the files include and use ------------------------------------------
 
 const QRegularExpression &includePattern()
 {
     static const QRegularExpression include(QStringLiteral("^\\s*#\\s*include\\s*([\"<])([^\">]+)[\">]"),
                                             QRegularExpression::MultilineOption);
     return include;
+}
+
+// The header of ours an include of the file at rel (relative to src/) names,
+// as "kit/x.h", or empty for a header that is not ours: a path relative to
+// the including file ("../kit/x.h", "x.h" beside it) or below src/, in quotes
+// or in angle brackets.
+QString ourHeader(const QString &rel, const QString &name, bool quoted)
+{
+    const QString dir = rel.contains(QLatin1Char('/')) ? rel.section(QLatin1Char('/'), 0, -2) : QString();
+    const auto inSrc = [](const QString &path) {
+        return !path.startsWith(QLatin1String("..")) && ranks().contains(path.section(QLatin1Char('/'), 0, 0))
+               && path.contains(QLatin1Char('/'));
+    };
+    if (quoted) {
+        // Beside the including file, or a path relative to it.
+        const QString beside = QDir::cleanPath(dir.isEmpty() ? name : dir + QLatin1Char('/') + name);
+        if (!name.contains(QLatin1Char('/')))
+            return dir.isEmpty() ? QStringLiteral("program/") + name : beside;
+        if (name.startsWith(QLatin1String("./")) || name.startsWith(QLatin1String("../"))
+            || QFile::exists(srcDir() + QLatin1Char('/') + beside))
+            return inSrc(beside) ? beside : QString();
+    }
+    const QString below = QDir::cleanPath(name);
+    return inSrc(below) ? below : QString();
+}
+
+QString folderOf(const QString &rel)
+{
+    return rel.contains(QLatin1Char('/')) ? rel.section(QLatin1Char('/'), 0, 0) : QStringLiteral("program");
+}
+
+// Qt's widget headers: every file of a widget module (QMessageBox,
+// qmessagebox.h, QtWidgets), and the dialogs of the print support.
+struct QtWidgetHeaders {
+    QSet<QString> classes; // QWidget, QDialog, QPrintDialog ...
+    QSet<QString> files;   // the module's files, by name
+    QSet<QString> modules; // QtWidgets, QtCharts ...
+};
+
+const QtWidgetHeaders &qtWidgetHeaders()
+{
+    static const QtWidgetHeaders h = [] {
+        QtWidgetHeaders w;
+        const QString headers = QLibraryInfo::path(QLibraryInfo::HeadersPath);
+        for (const char *module : {"QtWidgets", "QtCharts", "QtMultimediaWidgets", "QtOpenGLWidgets", "QtSvgWidgets",
+                                   "QtQuickWidgets"}) {
+            w.modules.insert(QLatin1String(module));
+            for (const QString &f : QDir(headers + QLatin1Char('/') + QLatin1String(module)).entryList(QDir::Files)) {
+                w.files.insert(f);
+                if (f.startsWith(QLatin1Char('Q')) && !f.contains(QLatin1Char('.')))
+                    w.classes.insert(f);
+            }
+        }
+        w.modules.insert(QStringLiteral("QtPrintSupport"));
+        for (const char *c : {"QPrintDialog", "QAbstractPrintDialog", "QPageSetupDialog", "QPrintPreviewDialog",
+                              "QPrintPreviewWidget"}) {
+            w.classes.insert(QLatin1String(c));
+            w.files.insert(QLatin1String(c));
+            w.files.insert(QString::fromLatin1(c).toLower() + QStringLiteral(".h"));
+        }
+        return w;
+    }();
+    return h;
+}
+
+// An include in angle brackets of a widget header of Qt.
+bool qtWidgetInclude(const QString &name)
+{
+    const QtWidgetHeaders &q = qtWidgetHeaders();
+    const QString module = name.section(QLatin1Char('/'), 0, 0), file = name.section(QLatin1Char('/'), -1);
+    if (q.modules.contains(file) && (module == file || !name.contains(QLatin1Char('/'))))
+        return true; // the module's own header: <QtWidgets>, <QtWidgets/QtWidgets>
+    if (name.contains(QLatin1Char('/')) && q.modules.contains(module) && module != QLatin1String("QtPrintSupport"))
+        return true; // any header of a widget module
+    return q.files.contains(file);
 }
 
 // "class A : public B, ..." -> the bases named.
@@ -189,48 +365,65 @@ struct WidgetWorld {
     QSet<QString> headers; // "kit/waitbox.h"
 };
 
-bool usesWidgets(const QString &text, const WidgetWorld &w, QString *what)
+// Whether the text of the file at rel uses a widget; *what says how.
+bool usesWidgets(const QString &rel, const QString &text, const WidgetWorld &w, QString *what)
 {
     for (auto m = includePattern().globalMatch(text); m.hasNext();) {
         const auto hit = m.next();
         const QString name = hit.captured(2);
-        const bool qt = hit.captured(1) == QLatin1String("<");
-        if ((qt && w.classes.contains(name.section(QLatin1Char('/'), -1))) || (!qt && w.headers.contains(name))) {
+        const bool quoted = hit.captured(1) == QLatin1String("\"");
+        const QString ours = ourHeader(rel, name, quoted);
+        if (!ours.isEmpty() ? w.headers.contains(ours) : qtWidgetInclude(name)) {
             *what = QStringLiteral("includes ") + name;
             return true;
         }
     }
-    for (const QString &b : baseClasses(text))
+    const QString code = codeOnly(text);
+    for (const QString &b : baseClasses(code))
         if (w.classes.contains(b)) {
             *what = QStringLiteral("derives from ") + b;
             return true;
         }
+    static const QRegularExpression call(QStringLiteral("\\b([A-Z]\\w*)\\s*::\\s*(~?\\w+)"));
+    for (auto m = call.globalMatch(code); m.hasNext();) {
+        const auto hit = m.next();
+        if (w.classes.contains(hit.captured(1))) {
+            *what = QStringLiteral("calls %1::%2").arg(hit.captured(1), hit.captured(2));
+            return true;
+        }
+    }
     return false;
 }
 
-WidgetWorld widgetWorld()
+// Every header of src/ (or of another tree given), by its path below src/.
+QHash<QString, QString> headerTexts()
 {
-    WidgetWorld w;
-    w.classes = qtWidgetClasses();
-    w.headers = {QStringLiteral("kit/presenter.h")};
-    QHash<QString, QString> texts; // "kit/x.h" -> text
+    QHash<QString, QString> texts;
     QDirIterator files(srcDir(), {QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
     while (files.hasNext()) {
         const QString path = files.next();
         texts.insert(QDir(srcDir()).relativeFilePath(path), readAll(path));
     }
+    return texts;
+}
+
+WidgetWorld widgetWorld(const QHash<QString, QString> &texts = headerTexts())
+{
+    WidgetWorld w;
+    w.classes = qtWidgetHeaders().classes;
+    w.headers = {QStringLiteral("kit/presenter.h")};
     for (bool grew = true; grew;) {
         grew = false;
         for (auto it = texts.cbegin(); it != texts.cend(); ++it) {
             QStringList derived;
-            const QStringList bases = baseClasses(it.value(), &derived);
+            const QStringList bases = baseClasses(codeOnly(it.value()), &derived);
             for (int i = 0; i < bases.size(); ++i)
                 if (w.classes.contains(bases[i]) && !w.classes.contains(derived[i])) {
                     w.classes.insert(derived[i]);
                     grew = true;
                 }
             QString what;
-            if (!w.headers.contains(it.key()) && usesWidgets(it.value(), w, &what)) {
+            if (!w.headers.contains(it.key()) && usesWidgets(it.key(), it.value(), w, &what)) {
                 w.headers.insert(it.key());
                 grew = true;
             }
@@ -239,57 +432,87 @@ WidgetWorld widgetWorld()
     return w;
 }
 
-// Every problem of the tree under src/.
-QStringList layerProblems()
+// The problems of one file's includes and uses.
+QStringList fileProblems(const QString &rel, const QString &text, const QHash<QString, QSet<QString>> &deps,
+                         const WidgetWorld &widgets)
 {
     QStringList problems;
-    const auto deps = readDeps(&problems);
+    const QString folder = folderOf(rel);
+    if (!ranks().contains(folder))
+        return {rel + QStringLiteral(": folder without a layer")};
+    if (folder == QLatin1String("windows") && rel.count(QLatin1Char('/')) == 2
+        && !windowAreas().contains(rel.section(QLatin1Char('/'), 1, 1)))
+        problems << rel + QStringLiteral(": windows/ holds its files in the folders of its areas");
+    else if (folder == QLatin1String("windows") && rel.count(QLatin1Char('/')) != 2)
+        problems << rel + QStringLiteral(": a window file belongs in one folder of windows/");
+    const QSet<QString> linked = closure(folder, deps);
+    QString what;
+    if (withoutWidgets(folder) && usesWidgets(rel, text, widgets, &what))
+        problems << QStringLiteral("%1 %2: no widgets and no messages in %3").arg(rel, what, folder);
+    for (auto m = includePattern().globalMatch(text); m.hasNext();) {
+        const auto hit = m.next();
+        const QString name = hit.captured(2);
+        const QString ours = ourHeader(rel, name, hit.captured(1) == QLatin1String("\""));
+        if (ours.isEmpty())
+            continue;
+        const QString to = folderOf(ours);
+        if (!allowed(folder, to, deps))
+            problems << QStringLiteral("%1 includes \"%2\", a layer above %3").arg(rel, name, folder);
+        else if (to != folder && !linked.contains(to))
+            problems << QStringLiteral("%1 includes \"%2\" but %3 does not link tarvo_%4").arg(rel, name, folder, to);
+        if (withoutWidgets(folder) && uiFolder(to))
+            problems << QStringLiteral("%1 includes \"%2\": %3 uses no UI library; it reaches the user through "
+                                       "platform/userdialogs.h").arg(rel, name, folder);
+    }
+    return problems;
+}
+
+// The problems of the libraries: links, cycles, UI links and what the built
+// models need.
+QStringList libraryProblems(const QHash<QString, QStringList> &links, const QHash<QString, QString> &files)
+{
+    QStringList problems;
+    const auto deps = tarvoDeps(links);
     for (auto it = deps.begin(); it != deps.end(); ++it)
         for (const QString &d : it.value())
             if (ranks().contains(d) && !allowed(it.key(), d, deps))
-                problems << QStringLiteral("%1/CMakeLists.txt links tarvo_%2, a layer above it").arg(it.key(), d);
+                problems << QStringLiteral("tarvo_%1 links tarvo_%2, a layer above it").arg(it.key(), d);
     const QString cycle = findCycle(deps);
     if (!cycle.isEmpty())
         problems << QStringLiteral("cycle of libraries: ") + cycle;
+    for (const QString &folder : ranks().keys()) {
+        if (!withoutWidgets(folder))
+            continue;
+        for (const QString &ui : uiLinks(folder, links))
+            problems << QStringLiteral("tarvo_%1 %2").arg(folder, ui);
+        const QString library = files.value(folder);
+        if (library.isEmpty()) {
+            problems << QStringLiteral("tarvo_%1: no built library to read").arg(folder);
+            continue;
+        }
+        QString error;
+        for (const QString &needed : neededLibraries(library, &error))
+            if (uiSharedLibrary(needed))
+                problems << QStringLiteral("%1 needs %2").arg(QFileInfo(library).fileName(), needed);
+        if (!error.isEmpty())
+            problems << error;
+    }
+    return problems;
+}
 
+// Every problem of the tree under src/ and of its build.
+QStringList layerProblems()
+{
+    QStringList problems;
+    const QHash<QString, QStringList> links = readLinkLists(QStringLiteral(TARVO_LINK_LISTS), &problems);
+    problems << libraryProblems(links, readLibraryFiles(QStringLiteral(TARVO_LIBRARY_FILES)));
+    const auto deps = tarvoDeps(links);
     const WidgetWorld widgets = widgetWorld();
     QDirIterator files(srcDir(), {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
                        QDirIterator::Subdirectories);
     while (files.hasNext()) {
         const QString path = files.next();
-        const QString rel = QDir(srcDir()).relativeFilePath(path);
-        const QString folder = rel.contains(QLatin1Char('/')) ? rel.section(QLatin1Char('/'), 0, 0) : QStringLiteral("program");
-        if (!ranks().contains(folder)) {
-            problems << rel + QStringLiteral(": folder without a layer");
-            continue;
-        }
-        if (folder == QLatin1String("windows") && rel.count(QLatin1Char('/')) == 2
-            && !windowAreas().contains(rel.section(QLatin1Char('/'), 1, 1)))
-            problems << rel + QStringLiteral(": windows/ holds its files in the folders of its areas");
-        else if (folder == QLatin1String("windows") && rel.count(QLatin1Char('/')) != 2)
-            problems << rel + QStringLiteral(": a window file belongs in one folder of windows/");
-        const QSet<QString> linked = closure(folder, deps);
-        const bool noWindows = folder == QLatin1String("app") || folder == QLatin1String("data");
-        const QString text = readAll(path);
-        QString what;
-        if (withoutWidgets(folder) && usesWidgets(text, widgets, &what))
-            problems << QStringLiteral("%1 %2: no widgets and no messages in %3").arg(rel, what, folder);
-        for (auto m = includePattern().globalMatch(text); m.hasNext();) {
-            const auto hit = m.next();
-            const QString name = hit.captured(2);
-            if (hit.captured(1) == QLatin1String("<"))
-                continue;
-            const QString to = name.section(QLatin1Char('/'), 0, 0);
-            if (!name.contains(QLatin1Char('/')) || !ranks().contains(to))
-                continue;
-            if (!allowed(folder, to, deps))
-                problems << QStringLiteral("%1 includes \"%2\", a layer above %3").arg(rel, name, folder);
-            else if (to != folder && !linked.contains(to))
-                problems << QStringLiteral("%1 includes \"%2\" but %3 does not link tarvo_%4").arg(rel, name, folder, to);
-            if (noWindows && to == QLatin1String("kit"))
-                problems << QStringLiteral("%1 includes \"%2\": app and data reach the user through "
-                                           "platform/userdialogs.h").arg(rel, name);
-        }
+        problems << fileProblems(QDir(srcDir()).relativeFilePath(path), readAll(path), deps, widgets);
     }
     return problems;
 }
@@ -323,20 +546,92 @@ private slots:
         QCOMPARE(closure(QStringLiteral("data"), deps), (QSet<QString>{"engine", "app"}));
     }
 
+    void theCheckSeesUiLinksHoweverNamed()
+    {
+        // The link lists as the build resolved them: a variable or a generator
+        // expression has become the library it names.
+        const QHash<QString, QStringList> links{
+            {"print", {"tarvo_data", "Qt6::Gui"}},
+            {"data", {"tarvo_engine", "Qt6::Core"}},
+            {"engine", {"Qt6::Core"}},
+            {"exchange", {"tarvo_data", "tarvo_kit"}},
+            {"kit", {"tarvo_engine", "Qt6::Widgets"}},
+            {"online", {"tarvo_data", "Qt6::Network", "Qt6::PrintSupport"}}};
+        QCOMPARE(uiLinks(QStringLiteral("print"), links), QStringList());
+        QCOMPARE(uiLinks(QStringLiteral("exchange"), links),
+                 QStringList({QStringLiteral("links Qt6::Widgets through tarvo_kit"), QStringLiteral("links tarvo_kit")}));
+        QCOMPARE(uiLinks(QStringLiteral("online"), links), QStringList({QStringLiteral("links Qt6::PrintSupport")}));
+        // What a built library needs.
+        QVERIFY(uiSharedLibrary(QStringLiteral("libQt6Widgets.so.6")));
+        QVERIFY(uiSharedLibrary(QStringLiteral("libtarvo_dbui.so")));
+        QVERIFY(!uiSharedLibrary(QStringLiteral("libQt6Gui.so.6")));
+        QVERIFY(!uiSharedLibrary(QStringLiteral("libtarvo_data.so")));
+        QString error;
+        const QStringList needed =
+            neededLibraries(readLibraryFiles(QStringLiteral(TARVO_LIBRARY_FILES)).value(QStringLiteral("platform")), &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QVERIFY(needed.contains(QStringLiteral("libQt6Core.so.6")));
+    }
+
+    void theCheckSeesIncludesHoweverWritten()
+    {
+        const QHash<QString, QSet<QString>> deps{{"print", {"data", "app", "engine", "platform"}}};
+        const WidgetWorld w = widgetWorld();
+        auto problemsOf = [&](const QString &line) {
+            return fileProblems(QStringLiteral("print/planted.cpp"), line + QLatin1Char('\n'), deps, w);
+        };
+        QVERIFY(problemsOf(QStringLiteral("#include \"data/mediumcard.h\"")).isEmpty());
+        QVERIFY(problemsOf(QStringLiteral("#include \"labellayout.h\"")).isEmpty());
+        for (const char *include : {"#include \"kit/textfit.h\"", "#include \"../kit/textfit.h\"",
+                                    "#include <kit/textfit.h>", "#include \"../dbui/datasource.h\"",
+                                    "#  include <windows/main/mainform.h>"})
+            QVERIFY2(!problemsOf(QLatin1String(include)).isEmpty(), include);
+        // A header of ours beside the file, in a layer above, is found too.
+        QVERIFY(!fileProblems(QStringLiteral("data/planted.cpp"), QStringLiteral("#include \"../print/labellayout.h\"\n"),
+                              {{"data", {"app", "engine", "platform"}}}, w)
+                     .isEmpty());
+    }
+
     void theCheckSeesWidgetsInModels()
     {
         const WidgetWorld w = widgetWorld();
+        const QString rel = QStringLiteral("print/planted.cpp");
         QString what;
-        QVERIFY(usesWidgets(QStringLiteral("#include <QString>\n#include <QMessageBox>\n"), w, &what));
+        QVERIFY(usesWidgets(rel, QStringLiteral("#include <QString>\n#include <QMessageBox>\n"), w, &what));
         QCOMPARE(what, QStringLiteral("includes QMessageBox"));
-        QVERIFY(usesWidgets(QStringLiteral("#include <QtWidgets/QDialog>\n"), w, &what));
-        // Our own widgets are found through their bases, to any depth.
-        QVERIFY(usesWidgets(QStringLiteral("#include \"kit/waitbox.h\"\n"), w, &what));
-        QVERIFY(usesWidgets(QStringLiteral("#include \"kit/presenter.h\"\n"), w, &what));
-        QVERIFY(usesWidgets(QStringLiteral("class TBox final : public QObject, private TWaitbox\n{\n};"), w, &what));
+        // Qt's widget headers however named: a class in its module, the
+        // module, the module's own file.
+        for (const char *include : {"#include <QtWidgets/QDialog>", "#include <QtWidgets>",
+                                    "#include <QtWidgets/QtWidgets>", "#include <qmessagebox.h>",
+                                    "#include <QtWidgets/qwidget.h>", "#include <QtCharts>",
+                                    "#include <QtPrintSupport>", "#include <QPrintDialog>"})
+            QVERIFY2(usesWidgets(rel, QLatin1String(include), w, &what), include);
+        QVERIFY(!usesWidgets(rel, QStringLiteral("#include <QtGui/QPainter>\n#include <QPrinter>\n"
+                                                 "#include <QtPrintSupport/QPrinter>\n#include <QtGui>\n"),
+                             w, &what));
+        // Our own widgets are found through their bases, to any depth, and
+        // through a header of ours that includes one, however written.
+        QVERIFY(usesWidgets(rel, QStringLiteral("#include \"kit/waitbox.h\"\n"), w, &what));
+        QVERIFY(usesWidgets(rel, QStringLiteral("#include \"kit/presenter.h\"\n"), w, &what));
+        QHash<QString, QString> texts = headerTexts();
+        texts.insert(QStringLiteral("platform/planted.h"), QStringLiteral("#include <QtWidgets>\n"));
+        texts.insert(QStringLiteral("engine/planted2.h"), QStringLiteral("#include \"../platform/planted.h\"\n"));
+        const WidgetWorld planted = widgetWorld(texts);
+        QVERIFY(usesWidgets(rel, QStringLiteral("#include \"engine/planted2.h\"\n"), planted, &what));
+        QCOMPARE(what, QStringLiteral("includes engine/planted2.h"));
+        QVERIFY(usesWidgets(rel, QStringLiteral("class TBox final : public QObject, private TWaitbox\n{\n};"), w, &what));
         QCOMPARE(what, QStringLiteral("derives from TWaitbox"));
-        QVERIFY(!usesWidgets(QStringLiteral("#include <QPrinter>\n#include \"kit/textconv.h\"\n"
-                                            "class TJob : public QObject\n{\n};"),
+        // A widget class's static function, called without any include.
+        QVERIFY(usesWidgets(rel, QStringLiteral("void f() { QMessageBox::warning(nullptr, t, t); }"), w, &what));
+        QCOMPARE(what, QStringLiteral("calls QMessageBox::warning"));
+        QVERIFY(usesWidgets(rel, QStringLiteral("int n() { return QApplication :: topLevelWidgets().size(); }"), w, &what));
+        QVERIFY(usesWidgets(rel, QStringLiteral("void g() { TWaitbox::ShowWait(); }"), w, &what));
+        // Not in a comment or a text, and not the application's core.
+        QVERIFY(!usesWidgets(rel, QStringLiteral("// QMessageBox::warning is the windows' business\n"
+                                                 "const char *t = \"QApplication::exec\";\n"
+                                                 "void h() { QCoreApplication::processEvents(); }\n"
+                                                 "#include <QPrinter>\n#include \"platform/textconv.h\"\n"
+                                                 "class TJob : public QObject\n{\n};"),
                              w, &what));
     }
 };

@@ -12,7 +12,7 @@
 #include "kit/textfit.h"
 #include "platform/registry.h"
 #include "program/programdialogs.h"
-#include "dbui/pictureloader.h"
+#include "platform/pictureloader.h"
 #include "windows/main/mainform.h"
 #include "windows/cards/wfilm.h"
 #include "windows/tables/tabform.h"
@@ -129,7 +129,7 @@ int main(int argc, char **argv)
         f.open();
         if (f.locate(QStringLiteral("Medium;KassNr;FilmNr"), {QStringLiteral("VHS-SB"), 2, 1})) {
             f.edit();
-            f.fieldByName(QStringLiteral("Grafik"))->setValue(dbui::PictureLoader::fieldBytesFromImage(cover));
+            f.fieldByName(QStringLiteral("Grafik"))->setValue(platform::PictureLoader::fieldBytesFromImage(cover));
             f.fieldByName(QStringLiteral("Wertung"))->setAsInteger(5);
             f.fieldByName(QStringLiteral("Ton"))->setAsString(QStringLiteral("S"));
             f.fieldByName(QStringLiteral("Free2"))->setAsString(QStringLiteral("Kritiken/metropolis.pdf"));

@@ -3,7 +3,7 @@
 #include "dbui/datasource.h"
 #include "dbui/dbimage.h"
 #include "dbui/dbtext.h"
-#include "dbui/pictureloader.h"
+#include "platform/pictureloader.h"
 #include "engine/dataset.h"
 #include "engine/engineerror.h"
 #include "kit/lockbutton.h"
@@ -30,12 +30,12 @@ bool LoadPictureFromFile(dbui::DbImage *image, QWidget *parent)
         return false;
     kit::FileRequest req;
     req.mode = kit::FileMode::Open;
-    req.filter = dbui::PictureLoader::fileDialogFilter();
+    req.filter = platform::PictureLoader::fileDialogFilter();
     req.parent = parent;
     const QString path = kit::chooseFile(req);
     if (path.isEmpty())
         return false;
-    const dbui::PictureResult pic = dbui::PictureLoader::loadFile(path);
+    const platform::PictureResult pic = platform::PictureLoader::loadFile(path);
     if (!pic.ok()) {
         ShowMetalMessage(QStringLiteral("Fehler"), QStringLiteral("Die ausgewählte Datei lässt sich nicht öffnen!")
                                                         + (pic.error.isEmpty() ? QString() : QStringLiteral("\n") + pic.error),
@@ -47,7 +47,7 @@ bool LoadPictureFromFile(dbui::DbImage *image, QWidget *parent)
         return false;
     }
     // Stored as a bitmap, made in memory: the clipboard is the user's.
-    return image->setPictureBytes(dbui::PictureLoader::fieldBytesFromImage(pic.image));
+    return image->setPictureBytes(platform::PictureLoader::fieldBytesFromImage(pic.image));
 }
 
 PictureEntries AddPictureEntries(QMenu *menu, dbui::DbImage *image, QWidget *owner)

@@ -12,7 +12,7 @@
 #include "dbui/dbmemo.h"
 #include "dbui/dbnavigator.h"
 #include "dbui/gridmodel.h"
-#include "dbui/pictureloader.h"
+#include "platform/pictureloader.h"
 #include "engine/engineerror.h"
 #include "engine/query.h"
 #include "engine/table.h"
@@ -687,7 +687,7 @@ bool TWPers::ScanPersonPictures()
         return false;
     try {
         return ::ScanPersonPictures(*Table1,
-                                    [](const QByteArray &b) { return dbui::PictureLoader::decode(b).ok(); });
+                                    [](const QByteArray &b) { return platform::PictureLoader::decode(b).ok(); });
     } catch (const engine::EngineError &e) {
         showEngineError(e);
         return false;

@@ -50,6 +50,7 @@ TDEtiKind::TDEtiKind(bool forPrinting, int labelsToPrint, QWidget *parent)
     PaintBox1->setGeometry(330, 12, 218, 250);
     BitBtnOK = MakeDialogButton(this, "BitBtnOK", ibkOK, QRect(340, 330, 100, 25), QString());
     BitBtnOK->setDefault(true);
+    BitBtnOK->ModalResult = mrNone; // closes only when the choice is usable (Apply)
     BitBtnCancel = MakeDialogButton(this, "BitBtnCancel", ibkCancel, QRect(448, 330, 100, 25), QString());
 
     SpinStart->setEnabled(forPrinting);
@@ -72,7 +73,7 @@ TDEtiKind::TDEtiKind(bool forPrinting, int labelsToPrint, QWidget *parent)
     ChkZF->OnClick = [this](QObject *) {
         if (ChkZF->Checked() && ZFShowHint)
             ExecZFHint();
-        KindChanged();
+        KindChanged(false);
     };
     connect(DBGrid1, &QListWidget::currentRowChanged, this, [this] {
         if (RadEigen->Checked())
@@ -119,19 +120,19 @@ quint8 TDEtiKind::ChosenKind() const
     return lkSpine;
 }
 
-void TDEtiKind::KindChanged()
+void TDEtiKind::KindChanged(bool takeStoredTick)
 {
     const quint8 kind = ChosenKind();
     // The case top goes on sheets only when it is set to use the spine stickers.
     ChkZF->setEnabled(kind != lkCaseTop || PrintHZF);
     if (kind == lkUser)
-        UserRowChanged();
+        UserRowChanged(takeStoredTick);
     else
         ApplyBuiltInLabelKind(m_format, kind, ChkZF->Checked() && ChkZF->isEnabled(), ZFSheetLayout);
     UpdateStartAndPreview();
 }
 
-void TDEtiKind::UserRowChanged()
+void TDEtiKind::UserRowChanged(bool takeStoredTick)
 {
     const QListWidgetItem *item = DBGrid1->currentItem();
     if (!m_table || !item)
@@ -139,7 +140,7 @@ void TDEtiKind::UserRowChanged()
     if (m_table->locate(QStringLiteral("Name"), item->text())) {
         if (!ReadLabelDataFromDB(*m_table, m_format))
             ShowMetalMessage(ReadLabelDataFailedCaption, ReadLabelDataFailedText);
-        if (m_format.ZFValid)
+        if (takeStoredTick && m_format.ZFValid)
             ChkZF->SetChecked(m_format.ZF);
     }
     UpdateStartAndPreview();

@@ -42,8 +42,10 @@ public:
     bool Apply();
 
 private:
-    void KindChanged();
-    void UserRowChanged();
+    // takeStoredTick: an own format chosen anew brings its stored
+    // self-adhesive switch; the user's own tick is kept otherwise.
+    void KindChanged(bool takeStoredTick = true);
+    void UserRowChanged(bool takeStoredTick = true);
     void UpdateStartAndPreview();
     void OpenUserTable();
 

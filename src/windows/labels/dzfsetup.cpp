@@ -174,7 +174,9 @@ TDZFSetup::TDZFSetup(QWidget *parent) : tOzoFormMetal(parent)
 
     BitBtnOK = MakeDialogButton(this, "BitBtnOK", ibkOK, QRect(384, 384, 100, 25), QString());
     BitBtnOK->setDefault(true);
-    BitBtnOK->ModalResult = mrNone; // OK closes only what could be stored
+    // OK closes only once everything is stored (Apply): a refused entry
+    // keeps the dialog open with all that was typed in this visit.
+    BitBtnOK->ModalResult = mrNone;
     BitBtnCancel = MakeDialogButton(this, "BitBtnCancel", ibkCancel, QRect(492, 384, 100, 25), QString());
 
     LoadSheetValues();

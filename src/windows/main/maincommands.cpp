@@ -16,7 +16,7 @@
 #include "dbui/datasource.h"
 #include "dbui/dbgrid.h"
 #include "dbui/gridmodel.h"
-#include "dbui/pictureloader.h"
+#include "platform/pictureloader.h"
 #include "engine/engineerror.h"
 #include "engine/query.h"
 #include "engine/session.h"
@@ -301,7 +301,7 @@ void TMainCommands::UngltigeGrafikenlschen1Click()
         != mrOk)
         return;
     // Each check shows its own wait box and report.
-    const auto decodes = [](const QByteArray &b) { return dbui::PictureLoader::decode(b).ok(); };
+    const auto decodes = [](const QByteArray &b) { return platform::PictureLoader::decode(b).ok(); };
     bool removed = false;
     guardedStep([&] { removed = CheckFilmBitmaps(*m_form.FilmTable, decodes) || removed; });
     guardedStep([&] { removed = ScanPersonPictures(*m_form.PersTable, decodes) || removed; });

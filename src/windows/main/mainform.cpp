@@ -354,6 +354,11 @@ void TMainform::FormShow()
         SyncReadOnlyState();
     }
     ShowMediumFilms();
+    // The counts of a large database take longer than drawing the window:
+    // it is painted first, and the counts follow from the event loop.
+    m_countsAfterPaint = true;
+    Status1->installEventFilter(this);
+    const QScopedValueRollback<bool> withoutCounts(m_withoutCounts, true);
     UpdateStatusLine();
 }
 
@@ -528,6 +533,14 @@ void TMainform::FormResize()
 
 bool TMainform::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == Status1 && event->type() == QEvent::Paint && m_countsAfterPaint) {
+        Status1->removeEventFilter(this);
+        QTimer::singleShot(0, this, [this] {
+            if (m_countsAfterPaint)
+                UpdateStatusLine();
+        });
+        return tOzoFormMetal::eventFilter(watched, event);
+    }
     for (int s = 0; s < 5; ++s) {
         if (watched != Image[size_t(s)])
             continue;

@@ -277,6 +277,11 @@ private:
     // While the first show opens the stored database, the film slots and the
     // status line wait: the show draws them once when every table is open.
     bool m_holdViews = false;
+    // At the start the status line's counts, which read both tables through,
+    // wait until the window has been painted once (unless a change of the
+    // tables shows them before).
+    bool m_countsAfterPaint = false;
+    bool m_withoutCounts = false;
     QMap<QString, QPixmap> m_notesPictures;
     QPixmap m_stripActive, m_stripNormal;
     QFont m_slotFont;

@@ -271,10 +271,13 @@ void TMainform::UpdateStatusLine()
     if (m_holdViews)
         return;
     const bool open = Table1->active();
-    const StatusLine s = StatusLineTexts(open, open && Table1->filtered(), open ? Table1->recordCount() : 0,
-                                         Table2->active() ? Table2->recordCount() : 0,
+    const bool count = open && !m_withoutCounts;
+    if (count)
+        m_countsAfterPaint = false;
+    const StatusLine s = StatusLineTexts(open, open && Table1->filtered(), count ? Table1->recordCount() : 0,
+                                         count && Table2->active() ? Table2->recordCount() : 0,
                                          Table1->tableName());
-    Status1->setText(s.left);
+    Status1->setText(count ? s.left : QString());
     // The counts keep the room their text needs; the right part takes the
     // rest, so the filter warning fits, and a long file path is shortened
     // in its middle (the hint shows it whole).

@@ -127,10 +127,17 @@ void ExecWebSearchSettings()
             platform::FileLock lock(ini.fileName());
             QString error = lock.error();
             platform::IniFile now(ini.fileName());
-            if (lock.locked() && now.load(&error)) {
-                d->Store(now);
-                if (now.save(&error))
-                    return true;
+            if (lock.locked()) {
+                QString readError;
+                if (now.load(&readError)) {
+                    d->Store(now);
+                    if (now.save(&error))
+                        return true;
+                } else {
+                    error = QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden: Sie lässt sich nicht "
+                                           "lesen, um die Änderungen eines anderen Programms zu übernehmen.\r%2")
+                                .arg(ini.fileName(), readError);
+                }
             }
             kit::messageBox(error, QStringLiteral("Fehler"), kit::MsgButtons::Ok, kit::BoxIcon::Error);
             return false;
