@@ -310,8 +310,10 @@ TSwapRecovery RecoverDatabaseSwap(const QString &base)
     }
     // What an interrupted copy left beside the target: an unfinished copy
     // (no marker was written for it) or a previous state not yet removed.
-    const QStringList leftovers = platform::namesStartingWith(parent, name + CopyTagPrefix,
-                                                              QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    // The temporary file of a main file written beside the copy begins with a point.
+    const QDir::Filters all = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    const QStringList leftovers = platform::namesStartingWith(parent, name + CopyTagPrefix, all)
+                                  + platform::namesStartingWith(parent, QLatin1Char('.') + name + CopyTagPrefix, all);
     for (const QString &entry : leftovers)
         removeEntry(parent + QLatin1Char('/') + entry);
     QFile::remove(marker + QStringLiteral(".neu"));
