@@ -1,12 +1,14 @@
 #include "platform/textfile.h"
 
 #include "platform/cp1252.h"
+#include "platform/paths.h"
 
 #include <QFile>
 #include <QDir>
 #include <QFileInfo>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -109,8 +111,14 @@ bool SafeFileWriter::open()
     m_target = linkInfo.isSymLink() ? linkInfo.symLinkTarget() : m_path;
     const QFileInfo fi(m_target);
     static int counter = 0;
-    m_temp = fi.absolutePath() + QStringLiteral("/.") + fi.fileName()
-             + QStringLiteral(".tarvo-neu-%1-%2").arg(::getpid()).arg(++counter);
+    const QString tempPrefix = QLatin1Char('.') + fi.fileName() + QStringLiteral(".tarvo-neu-");
+    // What a writer killed before its rename left: removed once its process is gone.
+    for (const QString &stale : namesStartingWith(fi.absolutePath(), tempPrefix, QDir::Files | QDir::Hidden | QDir::System)) {
+        const qint64 pid = stale.mid(tempPrefix.size()).section(QLatin1Char('-'), 0, 0).toLongLong();
+        if (pid > 0 && pid != ::getpid() && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH)
+            ::unlink(QFile::encodeName(fi.absolutePath() + QLatin1Char('/') + stale).constData());
+    }
+    m_temp = fi.absolutePath() + QLatin1Char('/') + tempPrefix + QStringLiteral("%1-%2").arg(::getpid()).arg(++counter);
     m_code = 0;
     m_written = 0;
     m_fd = ::open(QFile::encodeName(m_temp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);

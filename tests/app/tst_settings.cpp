@@ -185,8 +185,7 @@ private slots:
         dvd_kk_nur1film = !dvd_kk_nur1film;
         SaveSettings();
         QCOMPARE(*platform::readFileBytes(file), before);
-        // Nothing left behind but the lock file that stays beside the settings.
-        QCOMPARE(disk.entries(), (QStringList{QStringLiteral("user.reg"), QStringLiteral("user.reg.lock")}));
+        QCOMPARE(disk.entries(), QStringList{QStringLiteral("user.reg")});
         QVERIFY(!fx.dialogs->shown().isEmpty());
         const QString text = fx.dialogs->last().text;
         QVERIFY2(text.contains(file) && text.contains(QStringLiteral("Der Datenträger ist voll.")), qPrintable(text));

@@ -269,6 +269,20 @@ private slots:
         QVERIFY(!QFileInfo::exists(target));
     }
 
+    // A copy killed while its main file was written leaves that file's
+    // temporary file beside the target; the recovery removes it with the copy.
+    void temporaryFileOfAKilledCopyGoes()
+    {
+        QTemporaryDir dir;
+        const QString target = makeRealDatabase(dir.filePath("ziel"), "alt", 10);
+        const QString tag = NewDatabaseCopyTag();
+        QDir().mkpath(target + tag + "/DB");
+        writeFile(dir.filePath("ziel/.Videos" + tag + ".tarvo.tarvo-neu-99999999-1"), "6.");
+        QVERIFY(RecoverDatabaseSwap(target).error.isEmpty());
+        QCOMPARE(QDir(dir.filePath("ziel")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList({"Videos", "Videos.tarvo"}));
+    }
+
     void damagedSetsAreFound()
     {
         QTemporaryDir dir;

@@ -220,6 +220,50 @@ private slots:
         QCOMPARE(disk.entries(), QStringList{QStringLiteral("KAT")});
     }
 
+    // The category editor's "Fertig" with a recode on a full disk: the films
+    // keep their codes, KAT stays as it was and nothing is left beside.
+    void categoryEditOnAFullDisk()
+    {
+        SmallDisk disk(256);
+        SKIP_WITHOUT_SMALL_DISK(disk);
+        const QString path = FilmsOn(disk);
+        {
+            engine::Table t;
+            t.setTableName(path);
+            t.open();
+            for (t.first(); !t.eof(); t.next()) {
+                t.edit();
+                t.fieldByName(QStringLiteral("Kateg"))->setAsString(t.recNo() == 2 ? QStringLiteral("2")
+                                                                                    : QStringLiteral("1"));
+                t.post();
+            }
+        }
+        const QString kat = disk.filePath(QStringLiteral("KAT"));
+        TCategoryTable table;
+        table[0].name = QStringLiteral("Krimi");
+        table[1].name = QStringLiteral("Western");
+        QVERIFY(SaveCategories(kat, table));
+        TCategoryEdit edit;
+        QVERIFY(LoadCategories(kat, edit.loaded, &edit.loadedBytes));
+        edit.table = edit.loaded;
+        std::swap(edit.table[0], edit.table[1]);
+        std::swap(edit.origin[0], edit.origin[1]);
+        const auto before = Snapshot(disk.path());
+        const QStringList entries = disk.entries();
+        disk.fill();
+        engine::Table films;
+        films.setTableName(path);
+        films.open();
+        TCategoryTable stored;
+        QByteArray bytes;
+        QString error;
+        QCOMPARE(SaveCategoryEdit(kat, &films, edit, stored, bytes, &error), TCategorySave::Failed);
+        QVERIFY2(error.contains(QStringLiteral("voll")), qPrintable(error));
+        films.close();
+        QCOMPARE(Snapshot(disk.path()), before);
+        QCOMPARE(disk.entries(), entries);
+    }
+
     void backupIntoAFullDisk()
     {
         SmallDisk disk(512);

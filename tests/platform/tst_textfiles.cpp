@@ -105,6 +105,21 @@ private slots:
         QCOMPARE(*platform::readFileBytes(path), QByteArray(40000, 'c'));
     }
 
+    // A writer killed before its rename leaves its temporary file: the next
+    // write of the same file removes it once that process is gone, and
+    // leaves a living writer's alone.
+    void staleTemporaryFilesGo()
+    {
+        QTemporaryDir dir;
+        const QString dead = dir.filePath(QStringLiteral(".KAT.tarvo-neu-99999999-1"));
+        const QString living = dir.filePath(QStringLiteral(".KAT.tarvo-neu-1-1"));
+        QVERIFY(platform::writeFileBytes(dead, "halb"));
+        QVERIFY(platform::writeFileBytes(living, "halb"));
+        QVERIFY(platform::writeFileBytes(dir.filePath(QStringLiteral("KAT")), "neu"));
+        QVERIFY(!QFile::exists(dead));
+        QVERIFY(QFile::exists(living));
+    }
+
     void onlySaneRegularFilesAreRead()
     {
         QTemporaryDir dir;
