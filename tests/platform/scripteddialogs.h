@@ -83,22 +83,12 @@ public:
     {
         Shown s = make(QStringLiteral("FileDialog"), choice.caption, choice.fileName);
         s.folder = choice.folder;
-        Answer a;
-        if (take(&a) && a.result == mrOk)
-            s.answeredInput = a.input;
-        s.result = s.answeredInput.isEmpty() ? mrCancel : mrOk;
-        m_shown << s;
-        return s.answeredInput;
+        return answerText(s);
     }
     QString askPassword() override
     {
         Shown s = make(QStringLiteral("Password"), QString(), QString());
-        Answer a;
-        if (take(&a) && a.result == mrOk)
-            s.answeredInput = a.input;
-        s.result = s.answeredInput.isEmpty() ? mrCancel : mrOk;
-        m_shown << s;
-        return s.answeredInput;
+        return answerText(s);
     }
     void showHelp(int) override {}
     void beginProgress(const QString &, const QString &) override {}
@@ -110,6 +100,16 @@ private:
         TModalResult result = mrOk;
         QString input;
     };
+    // A file chooser or password prompt: the scripted text, or Cancel.
+    QString answerText(Shown &s)
+    {
+        Answer a;
+        if (take(&a) && a.result == mrOk)
+            s.answeredInput = a.input;
+        s.result = s.answeredInput.isEmpty() ? mrCancel : mrOk;
+        m_shown << s;
+        return s.answeredInput;
+    }
     static Shown make(const QString &kind, const QString &caption, const QString &text)
     {
         Shown s;
