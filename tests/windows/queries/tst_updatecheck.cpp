@@ -3,10 +3,10 @@
 // of another status, a server that never answers while the program goes on,
 // an exception while the result is shown, the settings dialog and the check
 // at start. The application object is the program's own, as in the program.
-#include "loopbackserver.h"
+#include "online/loopbackserver.h"
 
 #include "app/settingsfixture.h"
-#include "urlcatcher.h"
+#include "online/urlcatcher.h"
 #include "kit/enterexitbutton.h"
 #include "kit/ozocheck.h"
 #include "kit/waitbox.h"

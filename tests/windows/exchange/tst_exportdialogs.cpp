@@ -2,7 +2,7 @@
 // presenter: which options the chosen format enables, the Boolean style
 // and the DIF text option following each other, the question about the
 // filtered media table, a cancelled heading and a failed target.
-#include "exportfixture.h"
+#include "exchange/exportfixture.h"
 
 #include "dbui/datasource.h"
 #include "dbui/dbgrid.h"

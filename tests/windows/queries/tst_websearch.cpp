@@ -2,7 +2,7 @@
 // of the HTML export, and the two dialogs with the browser intercepted.
 #include "app/apppaths.h"
 #include "app/settingsfixture.h"
-#include "urlcatcher.h"
+#include "online/urlcatcher.h"
 #include "dbui/memorydataset.h"
 #include "kit/enterexitbutton.h"
 #include "online/websearch.h"
