@@ -178,6 +178,16 @@ void TOzoNewButton::onClicked()
     SetModalResult(this, ModalResult);
 }
 
+void CloseWhenAccepted(TOzoNewButton *button, std::function<bool()> accept, int result)
+{
+    // The button's own result would close the dialog before accept ran.
+    button->ModalResult = mrNone;
+    QObject::connect(button, &QPushButton::clicked, button, [button, accept = std::move(accept), result] {
+        if (accept())
+            SetModalResult(button, result);
+    });
+}
+
 void TOzoNewButton::SetCaption(const QString &caption)
 {
     setText(caption);

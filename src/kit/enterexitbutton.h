@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QStringList>
 
+#include <functional>
+
 class TEnterExitButton : public QPushButton
 {
     Q_OBJECT
@@ -164,6 +166,11 @@ private:
     bool FRegionApplied = false;
     bool FHasRegion = false;
 };
+
+// Makes button close its dialog with result only once accept passes. accept
+// checks and stores what was typed; a refusal shows its own box and returns
+// false, and the dialog then stays open with everything typed in this visit.
+void CloseWhenAccepted(TOzoNewButton *button, std::function<bool()> accept, int result = mrOk);
 
 // Button arithmetic, free of widgets.
 // An ibkBlue button's width snaps to 35, 100, 150 or 200.

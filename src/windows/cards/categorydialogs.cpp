@@ -219,7 +219,7 @@ TDKatSymb::TDKatSymb(engine::Table *films, engine::Table *media, QWidget *parent
     connect(BtnUp, &QPushButton::clicked, this, &TDKatSymb::BtnUpClick);
     connect(BtnDown, &QPushButton::clicked, this, &TDKatSymb::BtnDownClick);
     connect(BtnSort, &QPushButton::clicked, this, &TDKatSymb::BtnSortClick);
-    connect(BtnFertig, &QPushButton::clicked, this, [this] { done(mrOk); });
+    CloseWhenAccepted(BtnFertig, [this] { return !OnFinish || OnFinish(); });
     connect(StringGrid1, &QTableWidget::currentCellChanged, this, [this] { UpdateButtons(); });
     Create();
     SetCaption(QStringLiteral("Kategorien festlegen"));
@@ -419,17 +419,33 @@ void ExecCategoryEditor(QWidget *owner)
     // What another program stored meanwhile is what the editor starts from.
     ReloadCategoriesIfChanged();
     TCategoryEdit edit;
-    {
-        auto dlg = std::make_unique<TDKatSymb>(films, DBTables.Table1, owner);
-        DeactivateMetalForm();
-        kit::execDialog(*dlg);
-        ReactivateMetalForm();
-        edit = dlg->Edit();
-    }
     QString error;
     TCategoryTable stored;
     QByteArray bytes;
-    const TCategorySave r = SaveCategoryEdit(path, films, edit, stored, bytes, &error);
+    TCategorySave r = TCategorySave::Failed;
+    bool finished = false;
+    {
+        auto dlg = std::make_unique<TDKatSymb>(films, DBTables.Table1, owner);
+        auto save = [&] {
+            edit = dlg->Edit();
+            error.clear();
+            r = SaveCategoryEdit(path, films, edit, stored, bytes, &error);
+            finished = r != TCategorySave::Failed;
+        };
+        // A store that fails is told with the editor still open, so that
+        // nothing done in it is lost.
+        dlg->OnFinish = [&] {
+            save();
+            if (!finished)
+                AppMessage(error, QStringLiteral("Fehler"), platform::MessageIcon::Error);
+            return finished;
+        };
+        DeactivateMetalForm();
+        kit::execDialog(*dlg);
+        ReactivateMetalForm();
+        if (!finished) // closed by its frame: stored all the same
+            save();
+    }
     if (r == TCategorySave::Saved || r == TCategorySave::ChangedElsewhere) {
         CategoryTable = stored;
         CategoryFileBytes = bytes;

@@ -6,6 +6,7 @@
 #include "data/categories.h"
 #include "kit/oberformmetal.h"
 
+#include <functional>
 #include <memory>
 
 class QButtonGroup;
@@ -45,6 +46,9 @@ public:
 
     // What was done, for SaveCategoryEdit.
     TCategoryEdit Edit() const;
+    // Stores the edit when "Fertig" is clicked; false (after saying why)
+    // keeps the editor open with everything done in it.
+    std::function<bool()> OnFinish;
 
     QTableWidget *StringGrid1;
     TOzoNewButton *BtnRename, *BtnSymbol, *BtnFont, *BtnNoFont, *BtnUp, *BtnDown, *BtnSort, *BtnFertig;

@@ -44,6 +44,7 @@ TDSN::TDSN(QWidget *parent) : tOzoFormMetal(parent)
     RadDelete->OnClick = [this](QObject *) { UpdateDriveBox(); };
     BitBtn1 = MakeDialogButton(this, "BitBtn1", ibkOK, QRect(300, 180, 100, 25));
     BitBtn1->setDefault(true);
+    CloseWhenAccepted(BitBtn1, [this] { return ReadSerial(); });
     BitBtn2 = MakeDialogButton(this, "BitBtn2", ibkCancel, QRect(408, 180, 100, 25));
     SetForMedium(false, false);
     Create();
@@ -52,6 +53,7 @@ TDSN::TDSN(QWidget *parent) : tOzoFormMetal(parent)
 
 void TDSN::SetForMedium(bool forMedium, bool deleteChoice)
 {
+    FForMedium = forMedium;
     RadRead->setVisible(forMedium);
     RadDelete->setVisible(forMedium);
     RadRead->SetChecked(!deleteChoice);
@@ -62,6 +64,22 @@ void TDSN::SetForMedium(bool forMedium, bool deleteChoice)
 void TDSN::UpdateDriveBox()
 {
     DriveComboBox1->setVisible(!RadDelete->isVisibleTo(this) || !RadDelete->Checked());
+}
+
+bool TDSN::DeleteChosen() const
+{
+    return FForMedium && RadDelete->Checked();
+}
+
+bool TDSN::ReadSerial()
+{
+    if (DeleteChosen() || ReadVolumeSerial(DriveComboBox1->currentText().trimmed(), FSerial))
+        return true;
+    ShowMetalMessage(QStringLiteral("Keine Seriennummer gefunden"),
+                     QStringLiteral("\\BEs konnte auf dem ausgewählten Laufwerk keine Datenträger-Seriennummer gelesen "
+                                    "werden.\\b\\lb\\lbVielleicht ist das Medium nicht eingelegt oder Sie haben das "
+                                    "falsche Laufwerk ausgewählt?"));
+    return false;
 }
 
 TDMultiSN::TDMultiSN(QWidget *parent) : tOzoFormMetal(parent)
@@ -126,17 +144,13 @@ bool runSerialDialog(bool forMedium, QString &drive, bool &deleteSerial, qint32 
     dlg.SetForMedium(forMedium, forMedium && deleteSerial);
     if (ExecMetalModal(dlg) != mrOk)
         return false;
+    if (!dlg.ReadSerial()) // as OK did, for a dialog ended without it
+        return false;
     drive = dlg.DriveComboBox1->currentText().trimmed();
-    deleteSerial = forMedium && dlg.RadDelete->Checked();
-    if (deleteSerial)
-        return true;
-    if (ReadVolumeSerial(drive, serial))
-        return true;
-    ShowMetalMessage(QStringLiteral("Keine Seriennummer gefunden"),
-                     QStringLiteral("\\BEs konnte auf dem ausgewählten Laufwerk keine Datenträger-Seriennummer gelesen "
-                                    "werden.\\b\\lb\\lbVielleicht ist das Medium nicht eingelegt oder Sie haben das "
-                                    "falsche Laufwerk ausgewählt?"));
-    return false;
+    deleteSerial = dlg.DeleteChosen();
+    if (!deleteSerial)
+        serial = dlg.Serial();
+    return true;
 }
 
 } // namespace

@@ -29,6 +29,16 @@ public:
     // For reading only the two choices are hidden.
     void SetForMedium(bool forMedium, bool deleteChoice);
     void UpdateDriveBox();
+    // The deletion was chosen (only offered for a medium).
+    bool DeleteChosen() const;
+    // Reads the serial number (Serial()) unless the deletion was chosen; a
+    // drive without one is told and refused. OK closes only past it.
+    bool ReadSerial();
+    qint32 Serial() const { return FSerial; }
+
+private:
+    bool FForMedium = false;
+    qint32 FSerial = 0;
 };
 
 class TDMultiSN : public tOzoFormMetal

@@ -51,10 +51,22 @@ TDFilter::TDFilter(QWidget *parent) : tOzoFormMetal(parent)
     BitBtnOK = MakeDialogButton(this, "BitBtnOK", ibkOK, QRect(200, 186, 100, 25));
     BitBtnOK->setDefault(true);
     BitBtnCancel = MakeDialogButton(this, "BitBtnCancel", ibkCancel, QRect(308, 186, 100, 25));
-    connect(BitBtnOK, &QPushButton::clicked, this, [this] { done(mrOk); });
+    CloseWhenAccepted(BitBtnOK, [this] { return MinutesValid(); });
     connect(BitBtnCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
     Create();
     SetCaption(QStringLiteral("Datenbank filtern nach Aufnahmelänge"));
+}
+
+bool TDFilter::MinutesValid()
+{
+    bool ok = false;
+    const int n = Edit1->text().trimmed().toInt(&ok);
+    if (!ok || n < 0) {
+        ShowMetalMessage(QStringLiteral("Fehler"), QStringLiteral("Keine gültige Nummer!"));
+        return false;
+    }
+    FMinutes = n;
+    return true;
 }
 
 bool ExecFreeLengthFilter(int &minutes, bool &includeFree)
@@ -63,12 +75,9 @@ bool ExecFreeLengthFilter(int &minutes, bool &includeFree)
     const TModalResult r = ExecMetalModal(*dlg);
     if (r != mrOk)
         return false;
-    bool ok = false;
-    const int n = dlg->Edit1->text().trimmed().toInt(&ok);
-    if (!ok || n < 0) {
-        ShowMetalMessage(QStringLiteral("Fehler"), QStringLiteral("Keine gültige Nummer!"));
+    if (!dlg->MinutesValid()) // as OK did, for a dialog ended without it
         return false;
-    }
+    const int n = dlg->Minutes();
     minutes = dlg->CheckBox1->Checked() ? n / 2 : n;
     includeFree = dlg->RadioButton1->Checked();
     return true;

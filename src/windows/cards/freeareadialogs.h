@@ -26,6 +26,14 @@ public:
     TOzoCheck *CheckBox1; // "LP"
     TOzoCheck *RadioButton1, *RadioButton2;
     TOzoNewButton *BitBtnOK, *BitBtnCancel;
+
+    // A number of minutes is typed (then Minutes() holds it); otherwise
+    // says so and returns false. OK closes only past it.
+    bool MinutesValid();
+    int Minutes() const { return FMinutes; }
+
+private:
+    int FMinutes = 0;
 };
 
 // Asks for the free space a medium must have. True on a valid OK with the

@@ -65,7 +65,7 @@ TDLenEnter::TDLenEnter(QWidget *parent) : tOzoFormMetal(parent)
     BitBtnOK->setDefault(true);
     BitBtnCancel = MakeDialogButton(this, "BitBtnCancel", ibkCancel, QRect(248, 190, 100, 25), QStringLiteral("Abbruch"));
     connect(BitBtnHelp, &QPushButton::clicked, this, [] { kit::showHelp(61); });
-    connect(BitBtnOK, &QPushButton::clicked, this, [this] { done(mrOk); });
+    CloseWhenAccepted(BitBtnOK, [this] { return ComputeLength(); }); // from the page the user is on
     connect(BitBtnCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
     connect(PageControl1, &TPageControles::currentChanged, this, [this](int i) { pageChanged(i); });
     RadSP->OnStateChange = [this](QObject *) {
@@ -125,7 +125,7 @@ void TDLenEnter::fillPages()
     m_filling = false;
 }
 
-void TDLenEnter::ComputeLength()
+bool TDLenEnter::ComputeLength()
 {
     LenEnterInput in;
     in.hours = EH->value();
@@ -138,6 +138,7 @@ void TDLenEnter::ComputeLength()
     if (!r.message.isEmpty())
         ShowMetalMessage(QStringLiteral("Falsche Eingabe!"), r.message);
     m_state.length = r.length;
+    return r.message.isEmpty();
 }
 
 void TDLenEnter::pageChanged(int index)
@@ -181,7 +182,10 @@ int ExecLenEnter(int length, int tapeLength, const QPoint &screenPos, int filmNr
     ReactivateMetalForm();
     if (r != mrOk)
         return length;
-    dlg->ComputeLength(); // from the page the user left it on
+    // OK took it from the page the user left it on; again for a dialog ended
+    // without the button.
+    if (!dlg->ComputeLength())
+        return length;
     longPlay = dlg->State().longPlay;
     return dlg->State().length;
 }

@@ -30,8 +30,9 @@ public:
     // Takes the values and fills the pages.
     void Setup(const LenEnterState &state, bool hasTape);
     LenEnterState State() const { return m_state; }
-    // The length from the active page; a message keeps the old length.
-    void ComputeLength();
+    // The length from the active page; a message keeps the old length and
+    // gives false.
+    bool ComputeLength();
 
 private:
     void fillPages();

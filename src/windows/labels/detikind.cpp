@@ -50,7 +50,6 @@ TDEtiKind::TDEtiKind(bool forPrinting, int labelsToPrint, QWidget *parent)
     PaintBox1->setGeometry(330, 12, 218, 250);
     BitBtnOK = MakeDialogButton(this, "BitBtnOK", ibkOK, QRect(340, 330, 100, 25), QString());
     BitBtnOK->setDefault(true);
-    BitBtnOK->ModalResult = mrNone; // closes only when the choice is usable (Apply)
     BitBtnCancel = MakeDialogButton(this, "BitBtnCancel", ibkCancel, QRect(448, 330, 100, 25), QString());
 
     SpinStart->setEnabled(forPrinting);
@@ -85,10 +84,7 @@ TDEtiKind::TDEtiKind(bool forPrinting, int labelsToPrint, QWidget *parent)
         QPageSetupDialog dlg(&printer, this);
         kit::execDialog(dlg);
     });
-    connect(BitBtnOK, &QPushButton::clicked, this, [this] {
-        if (Apply())
-            done(mrOk);
-    });
+    CloseWhenAccepted(BitBtnOK, [this] { return Apply(); }); // only a usable choice closes
     connect(BitBtnCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
     Create();
     SetCaption(forPrinting ? QStringLiteral("Etiketten-Art und Startposition für Druck")

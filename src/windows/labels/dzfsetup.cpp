@@ -174,9 +174,6 @@ TDZFSetup::TDZFSetup(QWidget *parent) : tOzoFormMetal(parent)
 
     BitBtnOK = MakeDialogButton(this, "BitBtnOK", ibkOK, QRect(384, 384, 100, 25), QString());
     BitBtnOK->setDefault(true);
-    // OK closes only once everything is stored (Apply): a refused entry
-    // keeps the dialog open with all that was typed in this visit.
-    BitBtnOK->ModalResult = mrNone;
     BitBtnCancel = MakeDialogButton(this, "BitBtnCancel", ibkCancel, QRect(492, 384, 100, 25), QString());
 
     LoadSheetValues();
@@ -249,10 +246,7 @@ TDZFSetup::TDZFSetup(QWidget *parent) : tOzoFormMetal(parent)
         if (index != 4)
             CloseFrames();
     });
-    connect(BitBtnOK, &QPushButton::clicked, this, [this] {
-        if (Apply())
-            done(mrOk);
-    });
+    CloseWhenAccepted(BitBtnOK, [this] { return Apply(); });
     connect(BitBtnCancel, &QPushButton::clicked, this, [this] {
         Discard();
         done(mrCancel);

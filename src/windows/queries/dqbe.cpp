@@ -91,8 +91,8 @@ TDQBE::TDQBE(QWidget *parent) : tOzoFormMetal(parent)
     connect(BtnNeueZeile, &QPushButton::clicked, this, [this] { BtnNeueZeileClick(); });
     connect(BtnReset, &QPushButton::clicked, this, [this] { BtnResetClick(); });
     connect(BitBtnHelp, &QPushButton::clicked, this, [] { kit::showHelp(hcQbe); });
-    connect(BitBtnOK, &QPushButton::clicked, this, [this] { closeWith(mrOk); });
-    connect(BitBtnEdit, &QPushButton::clicked, this, [this] { closeWith(mrQbeEdit); });
+    CloseWhenAccepted(BitBtnOK, [this] { return SelectionChosen(); });
+    CloseWhenAccepted(BitBtnEdit, [this] { return SelectionChosen(); }, mrQbeEdit);
     connect(BitBtnCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
     Create();
     SetCaption(QStringLiteral("Abfrage tabellarisch definieren"));
@@ -201,7 +201,7 @@ QStringList TDQBE::BuildStatement(bool usePaths)
     return st.ok ? st.lines : QStringList();
 }
 
-void TDQBE::closeWith(TModalResult r)
+bool TDQBE::SelectionChosen()
 {
     // Nothing selected: say so here and let the user mend the grid.
     bool any = false;
@@ -211,9 +211,9 @@ void TDQBE::closeWith(TModalResult r)
         ShowMetalMessage(QStringLiteral("Fehler"),
                          QStringLiteral("In der Auswahlzeile ist \\Bkeine Spalte\\b ausgewählt.\\lbMarkieren Sie "
                                         "mindestens eine Spalte (Doppelklick in die Zeile \"Auswahl\")."));
-        return;
+        return false;
     }
-    done(r);
+    return true;
 }
 
 void ExecQBE(QWidget *owner)

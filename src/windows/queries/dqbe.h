@@ -43,7 +43,8 @@ public:
 
 private:
     void cellEdited(int row, int col);
-    void closeWith(TModalResult r);
+    // A column is selected; otherwise says so and returns false.
+    bool SelectionChosen();
     bool m_showing = false;
 };
 

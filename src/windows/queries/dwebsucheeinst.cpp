@@ -77,12 +77,8 @@ TDWebSucheEinst::TDWebSucheEinst(QWidget *parent) : tOzoFormMetal(parent)
     CBPers = fieldCombo(this, "CBPers", PersonTableDef(), LabelPers, 212);
     BtnOK = MakeDialogButton(this, "BtnOK", ibkOK, QRect(220, 260, 100, 25));
     BtnOK->setDefault(true);
-    BtnOK->ModalResult = mrNone; // OK closes only what could be stored
     BtnCancel = MakeDialogButton(this, "BtnCancel", ibkCancel, QRect(328, 260, 100, 25), QStringLiteral("Abbruch"));
-    connect(BtnOK, &QPushButton::clicked, this, [this] {
-        if (!OnSave || OnSave())
-            done(mrOk);
-    });
+    CloseWhenAccepted(BtnOK, [this] { return !OnSave || OnSave(); }); // closes only what could be stored
     connect(BtnCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
     Create();
     SetCaption(QStringLiteral("Einstellungen zu Internet-Suche"));

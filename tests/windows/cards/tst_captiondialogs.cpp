@@ -8,6 +8,7 @@
 #include "data/tableschemas.h"
 #include "engine/table.h"
 #include "engine/tablefile.h"
+#include "platform/filelock.h"
 #include "platform/textfile.h"
 #include "kit/dragdrop.h"
 #include "kit/enterexitbutton.h"
@@ -349,6 +350,38 @@ private slots:
             return b.caption == QLatin1String("Kategoriename") && b.input == QLatin1String("Alt");
         }));
         QCOMPARE(CategoryTable[3].name, QStringLiteral("Neu"));
+    }
+
+    // A store refused (the lock file cannot be made) is told with the editor
+    // open and the rename kept; "Fertig" then stores it and closes.
+    void categoryStoreRefusedKeepsTheEditor()
+    {
+        CategoryTable[3].name = "Alt";
+        storeCategories();
+        const QString lock = platform::FileLock::lockFileOf(CategoryFilePath(DBBase));
+        QFile::remove(lock);
+        QVERIFY(QDir().mkpath(lock));
+        kit::ScriptedPresenter p;
+        p.answerDialog([&](QDialog &d) {
+            auto &k = static_cast<TDKatSymb &>(d);
+            k.show();
+            k.StringGrid1->setCurrentCell(3, 2);
+            k.BtnRename->click();
+            QTest::mouseClick(k.BtnFertig, Qt::LeftButton);
+            QCOMPARE(p.last().caption, QStringLiteral("Fehler"));
+            QVERIFY(k.isVisible());
+            QCOMPARE(k.StringGrid1->item(3, 2)->text(), QStringLiteral("Neu"));
+            QVERIFY(QDir().rmdir(lock));
+            QTest::mouseClick(k.BtnFertig, Qt::LeftButton);
+            QVERIFY(!k.isVisible());
+        });
+        p.answerInput("Neu");
+        ExecCategoryEditor();
+        QCOMPARE(CategoryTable[3].name, QStringLiteral("Neu"));
+        TCategoryTable saved;
+        QVERIFY(LoadCategories(CategoryFilePath(DBBase), saved));
+        QCOMPARE(saved[3].name, QStringLiteral("Neu"));
+        QCOMPARE(p.shown().size(), 3); // the editor, the name, the one refusal
     }
 
     // Another program swapped two categories after this one loaded them:
