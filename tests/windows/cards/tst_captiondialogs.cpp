@@ -352,26 +352,29 @@ private slots:
         QCOMPARE(CategoryTable[3].name, QStringLiteral("Neu"));
     }
 
-    // A store refused (the lock file cannot be made) is told with the editor
-    // open and the rename kept; "Fertig" then stores it and closes.
+    // A store refused (a folder stands where the category file was) is told
+    // with the editor open and the rename kept; "Fertig" then stores it and
+    // closes.
     void categoryStoreRefusedKeepsTheEditor()
     {
         CategoryTable[3].name = "Alt";
         storeCategories();
-        const QString lock = platform::FileLock::lockFileOf(CategoryFilePath(DBBase));
-        QFile::remove(lock);
-        QVERIFY(QDir().mkpath(lock));
+        const QString kat = CategoryFilePath(DBBase);
+        const QByteArray bytes = platform::readFileBytes(kat).value();
         kit::ScriptedPresenter p;
         p.answerDialog([&](QDialog &d) {
             auto &k = static_cast<TDKatSymb &>(d);
             k.show();
             k.StringGrid1->setCurrentCell(3, 2);
             k.BtnRename->click();
+            QVERIFY(QFile::remove(kat));
+            QVERIFY(QDir().mkpath(kat));
             QTest::mouseClick(k.BtnFertig, Qt::LeftButton);
             QCOMPARE(p.last().caption, QStringLiteral("Fehler"));
             QVERIFY(k.isVisible());
             QCOMPARE(k.StringGrid1->item(3, 2)->text(), QStringLiteral("Neu"));
-            QVERIFY(QDir().rmdir(lock));
+            QVERIFY(QDir().rmdir(kat));
+            QVERIFY(platform::writeFileBytes(kat, bytes));
             QTest::mouseClick(k.BtnFertig, Qt::LeftButton);
             QVERIFY(!k.isVisible());
         });
