@@ -269,21 +269,7 @@ void TWFilm::buildAttachments()
         DragDropFiles[i] = AttachFreeFieldLinkEdit(DBEFL[i], hooks);
         DragDropFiles[i]->setObjectName(QStringLiteral("DragDropFiles%1").arg(nr));
     }
-    PanelMemo = named(new QWidget(this), QStringLiteral("PanelMemo"));
-    PanelMemo->setGeometry(area);
-    DBMemo = named(new dbui::DbMemo(PanelMemo), QStringLiteral("DBMemo"));
-    DBMemo->setGeometry(0, 0, area.width(), area.height());
-    DBMemo->setDataSource(DataSource1);
-    DBMemo->setDataField(QStringLiteral("Memo"));
-    const RecordPicturePage picture = AddRecordPicturePage(this, area, DataSource1, LockButton1, QStringLiteral("Titel"));
-    PanelGrafik = picture.panel;
-    DBImage1 = picture.image;
-    PopupGrafik = picture.popup;
-    Einfgen1 = picture.entries.paste;
-    Kopieren1 = picture.entries.copy;
-    Ausschneiden1 = picture.entries.cut;
-    GrafikLaden1 = picture.entries.load;
-    GrafikFenster1 = picture.window;
+    AddRecordMemoAndPicturePages(*this, area, QStringLiteral("Titel"));
     connect(TabSet1, &QTabBar::currentChanged, this, [this](int i) { TabSet1Change(i); });
     TabSet1Change(0);
 }

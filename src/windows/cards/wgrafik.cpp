@@ -2,6 +2,7 @@
 
 #include "dbui/datasource.h"
 #include "dbui/dbimage.h"
+#include "dbui/dbmemo.h"
 #include "dbui/dbtext.h"
 #include "platform/pictureloader.h"
 #include "engine/dataset.h"
@@ -161,5 +162,19 @@ RecordPicturePage AddRecordPicturePage(QWidget *owner, const QRect &area, dbui::
     page.window = page.popup->addAction(QStringLiteral("Separates Grafik-&Fenster"));
     QObject::connect(page.window, &QAction::triggered, owner,
                      [source, titleField] { PictureWindow()->ShowFor(source, titleField); });
+    return page;
+}
+
+RecordMemoPage AddRecordMemoPage(QWidget *owner, const QRect &area, dbui::DataSource *source)
+{
+    RecordMemoPage page;
+    page.panel = new QWidget(owner);
+    page.panel->setObjectName(QStringLiteral("PanelMemo"));
+    page.panel->setGeometry(area);
+    page.memo = new dbui::DbMemo(page.panel);
+    page.memo->setObjectName(QStringLiteral("DBMemo"));
+    page.memo->setGeometry(0, 0, area.width(), area.height());
+    page.memo->setDataSource(source);
+    page.memo->setDataField(QStringLiteral("Memo"));
     return page;
 }

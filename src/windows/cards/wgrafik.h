@@ -12,6 +12,7 @@ class TLockButton;
 namespace dbui {
 class DataSource;
 class DbImage;
+class DbMemo;
 class DbText;
 }
 
@@ -67,3 +68,30 @@ struct RecordPicturePage {
 };
 RecordPicturePage AddRecordPicturePage(QWidget *owner, const QRect &area, dbui::DataSource *source,
                                        TLockButton *lock, const QString &titleField);
+
+// The memo page of a record card: the panel "PanelMemo" over area with the
+// memo "DBMemo" of the "Memo" field filling it.
+struct RecordMemoPage {
+    QWidget *panel;
+    dbui::DbMemo *memo;
+};
+RecordMemoPage AddRecordMemoPage(QWidget *owner, const QRect &area, dbui::DataSource *source);
+
+// The memo and picture pages of a film or person card, kept in the card's
+// components of those names.
+template <class Card>
+void AddRecordMemoAndPicturePages(Card &card, const QRect &area, const QString &titleField)
+{
+    const RecordMemoPage memo = AddRecordMemoPage(&card, area, card.DataSource1);
+    card.PanelMemo = memo.panel;
+    card.DBMemo = memo.memo;
+    const RecordPicturePage picture = AddRecordPicturePage(&card, area, card.DataSource1, card.LockButton1, titleField);
+    card.PanelGrafik = picture.panel;
+    card.DBImage1 = picture.image;
+    card.PopupGrafik = picture.popup;
+    card.Einfgen1 = picture.entries.paste;
+    card.Kopieren1 = picture.entries.copy;
+    card.Ausschneiden1 = picture.entries.cut;
+    card.GrafikLaden1 = picture.entries.load;
+    card.GrafikFenster1 = picture.window;
+}

@@ -278,12 +278,7 @@ void TWPers::buildAttachments()
             accept = accept && GetPersonFreeIsFileLink(nr) && Table1 && Table1->active();
         };
     }
-    PanelMemo = named(new QWidget(this), QStringLiteral("PanelMemo"));
-    PanelMemo->setGeometry(area);
-    DBMemo = named(new dbui::DbMemo(PanelMemo), QStringLiteral("DBMemo"));
-    DBMemo->setGeometry(0, 0, area.width(), area.height());
-    DBMemo->setDataSource(DataSource1);
-    DBMemo->setDataField(QStringLiteral("Memo"));
+    AddRecordMemoAndPicturePages(*this, area, QStringLiteral("Name"));
     DBMemo->setContextMenuPolicy(Qt::CustomContextMenu);
     DBMemo->installEventFilter(this);
     DBMemo->viewport()->installEventFilter(this);
@@ -298,15 +293,6 @@ void TWPers::buildAttachments()
         else if (chosen == next)
             MemoSearch.findNext(*DBMemo);
     });
-    const RecordPicturePage picture = AddRecordPicturePage(this, area, DataSource1, LockButton1, QStringLiteral("Name"));
-    PanelGrafik = picture.panel;
-    DBImage1 = picture.image;
-    PopupGrafik = picture.popup;
-    Einfgen1 = picture.entries.paste;
-    Kopieren1 = picture.entries.copy;
-    Ausschneiden1 = picture.entries.cut;
-    GrafikLaden1 = picture.entries.load;
-    GrafikFenster1 = picture.window;
     connect(TabSet1, &QTabBar::currentChanged, this, [this](int i) {
         PanelFree->setVisible(i == 0);
         PanelMemo->setVisible(i == 1);
