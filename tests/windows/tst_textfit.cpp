@@ -3,6 +3,7 @@
 #include "cardfixture.h"
 
 #include "kit/textfit.h"
+#include "data/upwarddoors.h"
 #include "windows/cards/dsn.h"
 #include "windows/cards/freeareadialogs.h"
 #include "windows/main/mainquicksearch.h"
@@ -107,6 +108,23 @@ private slots:
         box.show();
         fits(kit::CutOffTexts(&box));
         fits(kit::WindowTitleCut(&box));
+    }
+
+    // The hints of the tour and of the lock button show their whole text.
+    void pointingHints()
+    {
+        fx.addMedium(QStringLiteral("VHS-SB"), 1, 240);
+        fx.open();
+        QStringList cut;
+        for (int i = 0; i < 12; ++i)
+            fx.settings.presenter->answerDialog([&cut](QDialog &d) {
+                d.show();
+                cut << kit::CutOffTexts(&d);
+            });
+        UpwardDoors.Database.LockButtonHint();
+        UpwardDoors.Database.NewDatabaseTour();
+        QVERIFY(fx.settings.presenter->shown().size() > 5);
+        fits(cut);
     }
 
     void quickSearchPanel()
