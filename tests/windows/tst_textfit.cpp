@@ -19,7 +19,10 @@
 
 #include <QAbstractButton>
 
+#include <QApplication>
 #include <QLabel>
+#include <QStyle>
+#include <QTableWidget>
 #include <QtTest>
 
 void fits(const QStringList &cut)
@@ -97,6 +100,20 @@ private slots:
         qbe->show();
         fits(kit::CutOffTexts(qbe.get()));
         fits(kit::ButtonsTouching(qbe.get()));
+        // The row labels fit their column, the longest operator too.
+        qbe->SetSource(1);
+        QTableWidget *grid = qbe->StringGrid1;
+        QVERIFY(grid->rowCount() > 3);
+        const QPoint op = grid->visualRect(grid->model()->index(3, 0)).center();
+        for (int i = 0; i < 2; ++i) {
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, op);
+            QTest::qWait(QApplication::doubleClickInterval() + 50);
+        }
+        QCOMPARE(grid->item(3, 0)->text(), QStringLiteral("AND NOT"));
+        const int margins = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1);
+        for (int r = 1; r < grid->rowCount(); ++r)
+            QVERIFY2(grid->fontMetrics().horizontalAdvance(grid->item(r, 0)->text()) + margins <= grid->columnWidth(0),
+                     qPrintable(grid->item(r, 0)->text()));
         // The film card: every button shows a caption or a glyph.
         form.ImageClick(1);
         QVERIFY(WFilm);
