@@ -4,6 +4,8 @@
 
 #include "kit/textfit.h"
 #include "data/upwarddoors.h"
+#include "data/categories.h"
+#include "windows/cards/categorydialogs.h"
 #include "windows/cards/dsn.h"
 #include "windows/cards/freeareadialogs.h"
 #include "windows/main/mainquicksearch.h"
@@ -20,6 +22,7 @@
 #include <QAbstractButton>
 
 #include <QApplication>
+#include <QScrollBar>
 #include <QLabel>
 #include <QStyle>
 #include <QTableWidget>
@@ -142,6 +145,28 @@ private slots:
         UpwardDoors.Database.NewDatabaseTour();
         QVERIFY(fx.settings.presenter->shown().size() > 5);
         fits(cut);
+    }
+
+    // The category editor shows the longest default name and symbol file
+    // whole, and its columns fit the grid without a sideways scroll bar.
+    void categoryEditor()
+    {
+        fx.addMedium(QStringLiteral("VHS-SB"), 1, 240);
+        fx.open();
+        const TCategoryTable before = CategoryTable;
+        CategoryTable[6].name = QStringLiteral("Bühne (Theater/Oper/Musical)");
+        CategoryTable[6].symbol = QStringLiteral("Symbole\\filmrolle.bmp");
+        TDKatSymb editor(fx.form->FilmTable.get(), fx.form->Table1.get());
+        CategoryTable = before;
+        editor.show();
+        QTableWidget *grid = editor.StringGrid1;
+        const int margins = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1);
+        for (int column : {2, 3}) {
+            const QTableWidgetItem *item = grid->item(6, column);
+            QVERIFY2(QFontMetrics(item->font()).horizontalAdvance(item->text()) + margins <= grid->columnWidth(column),
+                     qPrintable(item->text()));
+        }
+        QTRY_VERIFY(!grid->horizontalScrollBar()->isVisible());
     }
 
     void quickSearchPanel()
