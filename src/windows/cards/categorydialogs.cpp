@@ -182,8 +182,8 @@ TDKatSymb::TDKatSymb(engine::Table *films, engine::Table *media, QWidget *parent
     StringGrid1->verticalHeader()->hide();
     StringGrid1->setColumnWidth(0, 24);
     StringGrid1->setColumnWidth(1, 40);
-    StringGrid1->setColumnWidth(2, 190);
-    StringGrid1->setColumnWidth(3, 160);
+    StringGrid1->setColumnWidth(2, 205);
+    StringGrid1->setColumnWidth(3, 143);
     StringGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);

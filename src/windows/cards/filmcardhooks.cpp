@@ -1,5 +1,6 @@
 #include "windows/cards/filmcardhooks.h"
 
+#include "data/locate.h"
 #include "dbui/dbcombobox.h"
 #include "engine/table.h"
 #include "windows/main/mainform.h"
@@ -22,6 +23,13 @@ void OpenFilmCard(TMainform &f, bool attachments)
             f.UpdateStatusLine();
         };
         w->OnNewFilm = [&f] { f.NewFilmOfShownFilm(); };
+        w->OnShowMedium = [&f] {
+            LocateMediumOfCurrentFilm(f.DataSets());
+            f.ShowMediumFilms();
+            f.UpdateStatusLine();
+            f.raise();
+            f.activateWindow();
+        };
     }
     w->SyncLock(f.Editing());
     w->UpdateFilmWindowCaption();

@@ -217,6 +217,8 @@ void TWFilm::buildCard()
         postPending();
         if (OnFilmsChanged)
             OnFilmsChanged();
+        if (OnShowMedium)
+            OnShowMedium();
     });
 }
 

@@ -146,6 +146,8 @@ public:
     std::function<void()> OnFilmsChanged;
     // A new film of the shown film's medium ("+" and Ctrl+Insert).
     std::function<void()> OnNewFilm;
+    // "Zeige Medium...": the main window on the film's medium, in front.
+    std::function<void()> OnShowMedium;
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;

@@ -1,4 +1,5 @@
 #include "windows/labels/detikind.h"
+#include "windows/labels/labelprint.h"
 #include "windows/labels/labellist.h"
 
 #include "app/settings.h"
@@ -17,8 +18,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
-#include <QPageSetupDialog>
-#include <QPrinter>
 #include <QSpinBox>
 
 TDEtiKind::TDEtiKind(bool forPrinting, int labelsToPrint, QWidget *parent)
@@ -79,11 +78,7 @@ TDEtiKind::TDEtiKind(bool forPrinting, int labelsToPrint, QWidget *parent)
             UserRowChanged();
     });
     connect(SpinStart, &QSpinBox::valueChanged, this, [this] { UpdateStartAndPreview(); });
-    connect(BtnPrinter, &QPushButton::clicked, this, [this] {
-        QPrinter printer;
-        QPageSetupDialog dlg(&printer, this);
-        kit::execDialog(dlg);
-    });
+    connect(BtnPrinter, &QPushButton::clicked, this, [this] { ChooseProgramPrinter(this); });
     CloseWhenAccepted(BitBtnOK, [this] { return Apply(); }); // only a usable choice closes
     connect(BitBtnCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
     Create();

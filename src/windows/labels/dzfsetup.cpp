@@ -1,4 +1,5 @@
 #include "windows/labels/dzfsetup.h"
+#include "windows/labels/labelprint.h"
 
 #include "app/labelsettings.h"
 #include "dbui/datasource.h"
@@ -27,7 +28,6 @@
 
 #include <QFileInfo>
 #include <QLabel>
-#include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -195,11 +195,7 @@ TDZFSetup::TDZFSetup(QWidget *parent) : tOzoFormMetal(parent)
         SpinGAHoriz->setValue(813);
         SpinGAnz->setValue(12);
     });
-    connect(BtnPrinter, &QPushButton::clicked, this, [this] {
-        QPrinter printer;
-        QPageSetupDialog dlg(&printer, this);
-        kit::execDialog(dlg);
-    });
+    connect(BtnPrinter, &QPushButton::clicked, this, [this] { ChooseProgramPrinter(this); });
     connect(BtnTestPrint, &QPushButton::clicked, this, [this] {
         QPrinter printer(QPrinter::HighResolution);
         QPrintDialog dlg(&printer, this);

@@ -9,6 +9,7 @@
 #include "windows/cards/categorydialogs.h"
 #include "windows/cards/freeareadialogs.h"
 #include "windows/cards/freefieldcaptions.h"
+#include "windows/cards/wpers.h"
 #include "windows/main/mainmenus.h"
 #include "windows/main/mainquicksearch.h"
 #include "windows/labels/prevform2.h"
@@ -26,8 +27,10 @@ namespace {
 // The windows that read the tables of the database being left: the query
 // window posts a pending edit of its result and closes (with its chart and
 // label list), the label list over the card's media closes, and the print
-// selection lets go of the media it collected there. False when the query
-// window's post is refused: it stays, with its input.
+// selection lets go of the media it collected there; the quick search's
+// lists and the person card's list (kept open while the card is hidden)
+// close. False when the query window's post is refused: it stays, with its
+// input.
 bool leaveDatabaseWindows(TMainform &main)
 {
     if (QueryForm) {
@@ -43,6 +46,9 @@ bool leaveDatabaseWindows(TMainform &main)
         DDrckSelect->ClearList();
         DDrckSelect->close();
     }
+    main.QuickSearchPart->CloseQuickSearchLists();
+    if (WPers)
+        WPers->ShowPersonSidePanel(0);
     return true;
 }
 
@@ -64,7 +70,7 @@ void TMainform::FillUpwardDoors()
     db.ImportOldDatabase = [](const QString &name, bool oldest) { return ImportOldDatabaseFile(name, oldest); };
     // A database command closes the result panel and its queries first: they
     // read the files of the database that is about to go.
-    db.BeforeDatabaseCommand = [this] { QuickSearchPart->SetQuickSearchMode(0); };
+    db.BeforeDatabaseCommand = [this] { QuickSearchPart->CloseQuickSearchLists(); };
     db.LeaveDatabase = [this] { return leaveDatabaseWindows(*this); };
     // The preview shows the first medium of the database now open.
     db.AdjustLabelPreview = [] { UpdatePreviewSize(); };

@@ -223,6 +223,13 @@ void TMainQuickSearch::SetQuickSearchMode(int mode)
     Grids[size_t(mode - 1)]->setFocus();
 }
 
+void TMainQuickSearch::CloseQuickSearchLists()
+{
+    SetQuickSearchMode(0);
+    for (engine::Query *q : {QuerySSFilm.get(), QuerySSFilmDetail.get(), QuerySSKass.get(), QuerySSPers.get()})
+        q->close();
+}
+
 void TMainQuickSearch::MarkFilmSlot(int slot)
 {
     if (slot < 1 || slot > 5) {

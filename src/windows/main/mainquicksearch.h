@@ -49,6 +49,9 @@ public:
 
     void QuickSearch(const QString &text);
     void SetQuickSearchMode(int mode);
+    // Collapses the panel and closes its lists, so that they hold no table
+    // of a database that is left or replaced.
+    void CloseQuickSearchLists();
     void MarkFilmSlot(int slot);
     void ShowCurrentFilmMarker();
     // A click (or Enter) on a row of list 0..2.

@@ -51,6 +51,11 @@ QPixmap arrowPicture(THintArrow a)
 void execHint(TWHint &hint, const QString &text)
 {
     hint.LabelHint->SetCaption(text);
+    // A longer text makes the window taller, so that no line of it is cut
+    // off above the button.
+    const int more = hint.LabelHint->Layout().block.height() - hint.LabelHint->height();
+    if (more > 0)
+        hint.resize(hint.width(), hint.height() + more);
     kit::BoxInfo info = kit::describeDialog(hint);
     info.text = text;
     info.defaultResult = mrOk;
@@ -147,7 +152,17 @@ void TWHint::updateShape()
 void TWHint::resizeEvent(QResizeEvent *e)
 {
     QDialog::resizeEvent(e);
+    placeParts();
     updateShape();
+}
+
+void TWHint::placeParts()
+{
+    if (!LabelHint || !ButtWeiter)
+        return; // still being built
+    const QRect b = body();
+    LabelHint->setGeometry(b.x() + 10, b.y() + 30, b.width() - 20, b.height() - 70);
+    ButtWeiter->move(b.right() - 110, b.bottom() - 34);
 }
 
 void TWHint::paintEvent(QPaintEvent *)

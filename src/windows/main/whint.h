@@ -24,8 +24,8 @@ public:
 
     QLabel *LabelTitle;   // "Einführungs-Hinweis"
     QLabel *ImageArrowUp, *ImageArrowLeft;
-    TPZLabel *LabelHint;
-    TOzoNewButton *ButtWeiter;
+    TPZLabel *LabelHint = nullptr;
+    TOzoNewButton *ButtWeiter = nullptr;
     QTimer *TimerBlink;   // 900 ms
 
     // The arrow's tip lies this far from the window's edge.
@@ -52,6 +52,8 @@ protected:
 private:
     QRect body() const;
     void updateShape();
+    // The text and the button in the body, after a change of size.
+    void placeParts();
     THintArrow m_arrow = THintArrow::Up;
     QPointer<QWidget> m_anchor;
     QPoint m_spot;

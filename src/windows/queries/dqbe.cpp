@@ -16,6 +16,8 @@
 #include "windows/queries/queryform.h"
 
 #include <QHeaderView>
+#include <algorithm>
+#include <QStyle>
 #include <QTableWidget>
 
 TDQBE *DQBE = nullptr;
@@ -131,7 +133,12 @@ void TDQBE::ShowGrid()
     StringGrid1->clear();
     StringGrid1->setColumnCount(int(Grid.fields.size()) + 1);
     StringGrid1->setRowCount(Grid.rowCount() + 2);
-    StringGrid1->setColumnWidth(0, 55);
+    // 55 pixels, or as wide as the longest row label needs in the font shown.
+    const int margins = 2 * (StringGrid1->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, StringGrid1) + 1);
+    int labels = 0;
+    for (const char *label : {"Auswahl", "Aggreg.", "NOT", "OR", "AND", "AND NOT", "OR NOT"})
+        labels = std::max(labels, StringGrid1->fontMetrics().horizontalAdvance(QLatin1String(label)));
+    StringGrid1->setColumnWidth(0, std::max(55, labels + margins + 1));
     StringGrid1->setItem(0, 0, fixedItem(QString()));
     StringGrid1->setItem(1, 0, fixedItem(Grid.aggregate ? QStringLiteral("Aggreg.") : QStringLiteral("Auswahl")));
     for (int r = 0; r < Grid.rowCount(); ++r)

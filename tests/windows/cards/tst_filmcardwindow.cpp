@@ -157,6 +157,23 @@ private slots:
         QCOMPARE(w.DBETitel->text(), QStringLiteral("Alien"));
     }
 
+    // "Zeige Medium..." brings the main window to the front on the medium
+    // of the film the card shows, after the card moved to another medium.
+    void showMediumGoesToTheFilmsMedium()
+    {
+        fx.addMedium(QStringLiteral("VHS-SB"), 1, 240, {{1, QStringLiteral("Alien"), 60}});
+        fx.addMedium(QStringLiteral("VHS-SB"), 2, 180, {{1, QStringLiteral("Casablanca"), 102}});
+        fx.open();
+        fx.form->show();
+        TWFilm &w = openOn(1);
+        w.Table1->last();
+        QCOMPARE(w.DBETitel->text(), QStringLiteral("Casablanca"));
+        QCOMPARE(fx.field("Nr")->asInteger(), 1);
+        QTest::mouseClick(w.ButtShowMedium, Qt::LeftButton);
+        QCOMPARE(fx.field("Nr")->asInteger(), 2);
+        QTRY_VERIFY(fx.form->isActiveWindow());
+    }
+
     void duplicateOnInsertNotOnEdit()
     {
         fx.addMedium(QStringLiteral("VHS-SB"), 1, 240, {{1, QStringLiteral("Alien"), 60}});

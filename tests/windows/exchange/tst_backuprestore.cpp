@@ -7,6 +7,14 @@
 #include "data/backup.h"
 #include "kit/enterexitbutton.h"
 #include "windows/exchange/backuprestore.h"
+#include "windows/cards/personcardhooks.h"
+#include "windows/cards/wpers.h"
+#include "windows/main/mainquicksearch.h"
+#include "engine/query.h"
+#include "kit/pzspeedbutton.h"
+
+#include <QLineEdit>
+#include <QTest>
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -246,6 +254,39 @@ private slots:
             QVERIFY2(p().shown().at(expected.size() - 2).text.contains(reason), qPrintable(reason));
             QCOMPARE(snapshot(DBsDir), liveBefore);
         }
+    }
+
+    // A backup played back over the database that is open: the windows let
+    // go of its tables (the quick search's lists too), the copy replaces
+    // it, and the card shows the restored data.
+    void restoreOverTheOpenDatabase()
+    {
+        fx.open();
+        DBsDir = QFileInfo(source()).absolutePath() + QLatin1Char('/');
+        const QString sich = fx.settings.path("sich");
+        QString error;
+        QVERIFY2(CopyDatabaseFiles(source(), sich + "/db", {}, &error), qPrintable(error));
+        writeFile(sich + "/db.tarvo", "Tarvo-Datenbank");
+        // Entered after the backup: the restore takes it away again.
+        fx.addMedium(QStringLiteral("VHS-SB"), 2, 240);
+        setAge(fx.base + "DB/Med.DB", QDateTime::currentDateTime().addSecs(60));
+        auto *search = fx.form->QuickSearchPart->EditSchnellsuche;
+        QTest::keyClick(search, Qt::Key_Return);
+        QVERIFY(fx.form->QuickSearchPart->QuerySSFilm->active());
+        QTest::mouseClick(fx.form->QuickSearchPart->SpBShrink, Qt::LeftButton);
+        // The person card's list of films, left open when the card closed.
+        TWPers *persons = BoundPersonCard(*fx.form);
+        persons->show();
+        QTest::mouseClick(persons->ButtExpand, Qt::LeftButton);
+        QVERIFY(persons->QueryFilms->active());
+        persons->close();
+        p().answerDialog(choose(sich, "db.tarvo"), mrNo).answer(mrOk).answer(mrYes).answer(mrOk);
+        ExecBackupRestore();
+        QCOMPARE(captions(), QStringList({"Datensicherung / Rücksicherung", "Bestätigen!", "WARNUNG!",
+                                          "Kopiervorgang bestätigen", "Backup abgeschlossen"}));
+        QVERIFY(tablesOpen());
+        QCOMPARE(fx.form->Table1->recordCount(), 1);
+        QCOMPARE(fx.form->Table1->fieldByName("Medium")->asString(), QStringLiteral("DVD"));
     }
 
     void backupIntoItselfIsRefused()

@@ -18,8 +18,11 @@
 #include "windows/labels/dzfhint.h"
 #include "kit/pagecontroles.h"
 #include "windows/labels/dzfsetup.h"
+#include "windows/printing/printjob.h"
 
 #include <QListWidget>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QSpinBox>
 #include <limits>
 #include <QtTest>
@@ -126,6 +129,27 @@ private slots:
         QCOMPARE(start, 4);
         fx.presenter->answer(mrOk).answer(mrCancel);
         QVERIFY(!ExecLabelKindDialog(false, 1, start));
+    }
+
+    // "Drucker..." of the label kind and of the sheet set-up chooses the
+    // printer the labels go to, not one that is thrown away.
+    void printerButtonsChooseTheProgramPrinter()
+    {
+        engine::createTableFile(table, UserLabelsTableDef());
+        TDEtiKind kind(true, 1);
+        TDZFSetup setup;
+        int n = 0;
+        for (QPushButton *button : {static_cast<QPushButton *>(kind.BtnPrinter), static_cast<QPushButton *>(setup.BtnPrinter)}) {
+            const QString file = QDir::temp().filePath(QStringLiteral("etiketten-%1.pdf").arg(++n));
+            fx.presenter->clear();
+            fx.presenter->answerDialog([file](QDialog &d) {
+                auto *print = qobject_cast<QPrintDialog *>(&d);
+                QVERIFY(print);
+                print->printer()->setOutputFileName(file);
+            });
+            QTest::mouseClick(button, Qt::LeftButton);
+            QCOMPARE(ProgramPrinter().outputFileName(), file);
+        }
     }
 
     void userFormatGetsItsZFField()

@@ -3,6 +3,9 @@
 #include "windows/cardfixture.h"
 
 #include "kit/textfit.h"
+#include "data/upwarddoors.h"
+#include "data/categories.h"
+#include "windows/cards/categorydialogs.h"
 #include "windows/cards/dsn.h"
 #include "windows/cards/freeareadialogs.h"
 #include "windows/main/mainquicksearch.h"
@@ -18,7 +21,11 @@
 
 #include <QAbstractButton>
 
+#include <QApplication>
+#include <QScrollBar>
 #include <QLabel>
+#include <QStyle>
+#include <QTableWidget>
 #include <QtTest>
 
 void fits(const QStringList &cut)
@@ -96,6 +103,20 @@ private slots:
         qbe->show();
         fits(kit::CutOffTexts(qbe.get()));
         fits(kit::ButtonsTouching(qbe.get()));
+        // The row labels fit their column, the longest operator too.
+        qbe->SetSource(1);
+        QTableWidget *grid = qbe->StringGrid1;
+        QVERIFY(grid->rowCount() > 3);
+        const QPoint op = grid->visualRect(grid->model()->index(3, 0)).center();
+        for (int i = 0; i < 2; ++i) {
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, op);
+            QTest::qWait(QApplication::doubleClickInterval() + 50);
+        }
+        QCOMPARE(grid->item(3, 0)->text(), QStringLiteral("AND NOT"));
+        const int margins = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1);
+        for (int r = 1; r < grid->rowCount(); ++r)
+            QVERIFY2(grid->fontMetrics().horizontalAdvance(grid->item(r, 0)->text()) + margins <= grid->columnWidth(0),
+                     qPrintable(grid->item(r, 0)->text()));
         // The film card: every button shows a caption or a glyph.
         form.ImageClick(1);
         QVERIFY(WFilm);
@@ -107,6 +128,45 @@ private slots:
         box.show();
         fits(kit::CutOffTexts(&box));
         fits(kit::WindowTitleCut(&box));
+    }
+
+    // The hints of the tour and of the lock button show their whole text.
+    void pointingHints()
+    {
+        fx.addMedium(QStringLiteral("VHS-SB"), 1, 240);
+        fx.open();
+        QStringList cut;
+        for (int i = 0; i < 12; ++i)
+            fx.settings.presenter->answerDialog([&cut](QDialog &d) {
+                d.show();
+                cut << kit::CutOffTexts(&d);
+            });
+        UpwardDoors.Database.LockButtonHint();
+        UpwardDoors.Database.NewDatabaseTour();
+        QVERIFY(fx.settings.presenter->shown().size() > 5);
+        fits(cut);
+    }
+
+    // The category editor shows the longest default name and symbol file
+    // whole, and its columns fit the grid without a sideways scroll bar.
+    void categoryEditor()
+    {
+        fx.addMedium(QStringLiteral("VHS-SB"), 1, 240);
+        fx.open();
+        const TCategoryTable before = CategoryTable;
+        CategoryTable[6].name = QStringLiteral("Bühne (Theater/Oper/Musical)");
+        CategoryTable[6].symbol = QStringLiteral("Symbole\\filmrolle.bmp");
+        TDKatSymb editor(fx.form->FilmTable.get(), fx.form->Table1.get());
+        CategoryTable = before;
+        editor.show();
+        QTableWidget *grid = editor.StringGrid1;
+        const int margins = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1);
+        for (int column : {2, 3}) {
+            const QTableWidgetItem *item = grid->item(6, column);
+            QVERIFY2(QFontMetrics(item->font()).horizontalAdvance(item->text()) + margins <= grid->columnWidth(column),
+                     qPrintable(item->text()));
+        }
+        QTRY_VERIFY(!grid->horizontalScrollBar()->isVisible());
     }
 
     void quickSearchPanel()
