@@ -436,11 +436,17 @@ class TestMenuWalk : public QObject
                 if (!reached)
                     unreached << name;
                 QVERIFY2(!QApplication::activeModalWidget(), qPrintable(name + QStringLiteral(" left a dialog open")));
-                for (QWidget *w : after - before) {
+                // A button may close and delete its window, or another of them.
+                QList<QPointer<QWidget>> opened;
+                for (QWidget *w : after - before)
+                    opened << w;
+                for (const QPointer<QWidget> &w : opened) {
+                    if (!w)
+                        continue;
                     p.check(*w, name + u'/' + w->objectName());
-                    if (!p.agree && w->isVisible())
+                    if (!p.agree && w && w->isVisible())
                         clickEveryButton(p, *w, w->objectName());
-                    if (w->isVisible())
+                    if (w && w->isVisible())
                         w->close();
                 }
                 if (e.action->isCheckable() && checked && !e.action->isChecked())
