@@ -101,8 +101,11 @@ SystemMessageBox::SystemMessageBox(const QString &text, const QString &caption, 
     auto *outer = new QVBoxLayout(this);
     outer->addLayout(top);
     outer->addLayout(row);
-    // The whole caption stays readable in the title bar.
-    setMinimumWidth(std::min(TitleBarNeeds(this), 800));
+    // The whole caption stays readable in the title bar, also where the
+    // window manager puts its window icon before it and writes it in a font
+    // a fifth larger than ours (openbox).
+    const int title = TitleBarNeeds(this);
+    setMinimumWidth(std::min(title + (title - 4 * 24) / 5 + 24, 800));
 }
 
 QStringList SystemMessageBox::buttonCaptions() const
