@@ -3,6 +3,7 @@
 // on the table store beside the same work hand-written on plain SQLite, a
 // prepared UPDATE per key inside one transaction. The target is under 200 ms
 // a step.
+#include "common/benchmain.h"
 #include "data/printedflag.h"
 #include "data/recordsql.h"
 #include "data/tableschemas.h"
@@ -119,11 +120,4 @@ BENCHMARK(BM_TestAllPrinted_KeySet)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+TARVO_BENCHMARK_MAIN(QCoreApplication)

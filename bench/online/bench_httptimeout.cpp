@@ -3,6 +3,7 @@
 // loop) and how long the exchange waits before it gives up, beside a plain
 // socket waiting for the same limit. The wait should be the limit, no less:
 // a ratio near 1 to the plain socket.
+#include "common/benchmain.h"
 #include "online/httpget.h"
 
 #include <QCoreApplication>
@@ -83,11 +84,4 @@ BENCHMARK(BM_SilentServerTimeout)->Unit(benchmark::kMillisecond)->Iterations(10)
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+TARVO_BENCHMARK_MAIN(QCoreApplication)

@@ -4,6 +4,7 @@
 // DISTINCT result by its columns after the ORDER BY list, in the German
 // collation, and its UPPER knows every letter; the hand-written one does the
 // same).
+#include "common/benchmain.h"
 #include "bench/common/collection.h"
 #include "engine/query.h"
 #include "engine/sqlfunctions.h"
@@ -90,11 +91,4 @@ BENCHMARK(BM_QbeQueryRaw)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+TARVO_BENCHMARK_MAIN(QCoreApplication)
